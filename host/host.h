@@ -1,0 +1,149 @@
+#pragma once
+
+// The platform the console layer stands on, named after what the old PC gave.
+// Each interface has a real back end (SDL, POSIX, process stdio) and a headless one
+// that tests can read and step.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace graf::host {
+
+constexpr int kFrameWidthPx = 640;
+constexpr int kFrameHeightPx = 480;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+};
+using Palette = std::array<Rgb, 16>;
+
+// One byte per pixel holding a colour number 0..15, row by row from the top.
+using Frame = std::array<std::uint8_t, kFrameWidthPx * kFrameHeightPx>;
+
+// Time since the host started, in nanoseconds: real or virtual.
+using Nanos = std::chrono::nanoseconds;
+
+// A keystroke in the PC form: an ordinary code 1..255, or code 0 with a scan code.
+struct Keystroke {
+  std::uint8_t code = 0;
+  std::uint8_t scan = 0;
+  bool extended() const { return code == 0; }
+  friend bool operator==(const Keystroke&, const Keystroke&) = default;
+};
+
+// What the keyboard noticed outside the type-ahead queue since the last look.
+struct KeyFlags {
+  bool break_requested = false;  // Ctrl+Break
+  int pause_presses = 0;         // Pause or Ctrl+NumLock
+  int echo_presses = 0;          // Ctrl+PrtSc
+  bool quit_requested = false;   // window closed, SIGINT, or no key can ever come
+  bool any() const {
+    return break_requested || pause_presses != 0 || echo_presses != 0 || quit_requested;
+  }
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Display: shows `frame` through `palette` from now on; false when the host cannot
+  // provide a 640x480 16-colour screen. Both stay owned by the caller.
+  virtual bool open(const Frame& frame, const Palette& palette) = 0;
+  // The frame changed; it is presented at the next chance, at most once per refresh.
+  virtual void markDirty() = 0;
+  // Puts the host's display back as it was before open().
+  virtual void close() = 0;
+};
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Keys: gathers what the host has seen without waiting (and presents a due frame).
+  virtual void pump() = 0;
+  virtual std::optional<Keystroke> takeKey() = 0;
+  virtual bool keyWaiting() = 0;
+  virtual void discardKeys() = 0;
+  virtual KeyFlags takeFlags() = 0;
+  // Blocks until a key or a flag arrives or the deadline passes; never spins.
+  virtual void waitForInput(std::optional<Nanos> deadline) = 0;
+};
+
+// The sound side calls this once per tick. It must not block or allocate.
+class TickSink {
+ public:
+  virtual ~TickSink() = default;
+  // Advances the player by one tick; returns the generator's divisor for that tick,
+  // 0 for silence.
+  virtual std::uint32_t onTick() noexcept = 0;
+  // Whether anything is still queued or sounding.
+  virtual bool sounding() const noexcept = 0;
+};
+
+// 1 tick = 2048 periods of the 1,193,180 Hz timer clock.
+constexpr std::uint32_t kTimerClockHz = 1193180;
+constexpr std::uint32_t kTimerPeriodsPerTick = 2048;
+
+class ToneOutput {
+ public:
+  virtual ~ToneOutput() = default;
+  // Sound and tick: calls sink.onTick() once per tick from now on.
+  virtual void start(TickSink& sink) = 0;
+  // Holds the tick off while the caller changes what it shares with the sink.
+  virtual void holdTick() = 0;
+  virtual void releaseTick() = 0;
+  // Returns once at least one more tick has run (a virtual clock runs it now).
+  virtual void waitTick() = 0;
+  // Stops calling the sink and silences the generator for good.
+  virtual void stop() = 0;
+};
+
+// RAII for ToneOutput::holdTick; keep the held section to a few lines.
+class TickHold {
+ public:
+  explicit TickHold(ToneOutput& tone) : tone_(tone) { tone_.holdTick(); }
+  ~TickHold() { tone_.releaseTick(); }
+  TickHold(const TickHold&) = delete;
+  TickHold& operator=(const TickHold&) = delete;
+
+ private:
+  ToneOutput& tone_;
+};
+
+class Streams {
+ public:
+  virtual ~Streams() = default;
+  // Standard streams: a pipe or a regular file is not the console.
+  virtual bool inputIsConsole() = 0;
+  virtual bool outputIsConsole() = 0;
+  // The next byte of standard input, or -1 at its end.
+  virtual int readInputByte() = 0;
+  virtual void writeOutput(std::string_view bytes) = 0;
+  virtual void writeError(std::string_view bytes) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Time: monotonic, from the host's start.
+  virtual Nanos now() = 0;
+  virtual void sleepUntil(Nanos deadline) = 0;
+};
+
+// Files: open, create, read, write, truncate, close and is-device on the host, with
+// failures already mapped onto the numbered errors. Declared in host_files.h.
+class HostFiles;
+
+// One host: what the console layer is built on. Every member outlives the console.
+struct Host {
+  Display& display;
+  KeySource& keys;
+  ToneOutput& tone;
+  HostFiles& files;
+  Streams& streams;
+  Clock& clock;
+};
+
+}  // namespace graf::host
