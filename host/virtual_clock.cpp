@@ -3,9 +3,12 @@
 namespace graf::host {
 
 Nanos VirtualClock::tickTime(std::uint64_t tick) {
-  // Exact integer arithmetic: ns = tick * 2048 * 1e9 / 1,193,180, rounded down.
-  const unsigned __int128 ns = static_cast<unsigned __int128>(tick) * kTimerPeriodsPerTick *
-                               1'000'000'000ull / kTimerClockHz;
+  // ns = tick * 2048e9 / 1,193,180 = tick * 102,400,000,000 / 59,659, rounded down; split
+  // so that no product overflows 64 bits.
+  constexpr std::uint64_t kNum = 102'400'000'000ull;
+  constexpr std::uint64_t kDen = 59'659ull;
+  static_assert(kNum * 20 == 2048ull * 1'000'000'000ull && kDen * 20 == kTimerClockHz);
+  const std::uint64_t ns = tick / kDen * kNum + tick % kDen * kNum / kDen;
   return Nanos{static_cast<std::int64_t>(ns)};
 }
 
