@@ -141,7 +141,7 @@ struct Host {
   Display& display;
   KeySource& keys;
   ToneOutput& tone;
-  HostFiles& files;
+  HostFiles* files;  // set once the file layer is wired
   Streams& streams;
   Clock& clock;
 };
