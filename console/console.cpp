@@ -92,7 +92,9 @@ std::string Console::PollKey() {
   return std::string(1, static_cast<char>(key->code));
 }
 
-void Console::waitForInput() { keyboard_.waitForInput(std::nullopt); }
+void Console::waitForInput() {
+  keyboard_.waitForInput(std::nullopt);
+}
 
 void Console::PlayTune(std::string_view tune) {
   StatementCheck();
@@ -113,7 +115,9 @@ void Console::enterPlace(std::uint16_t place) {
   statements_ = 0;
 }
 
-void Console::resetLayerState() { errors_.clear(); }
+void Console::resetLayerState() {
+  errors_.clear();
+}
 
 void Console::writeReportText(std::string_view text) {
   if (host_.streams.outputIsConsole()) {
