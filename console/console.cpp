@@ -120,7 +120,7 @@ void Console::resetLayerState() {
 }
 
 void Console::writeReportText(std::string_view text) {
-  if (host_.streams.outputIsConsole()) {
+  if (host_.streams.outputIsConsole() && screen_.inGraphicsMode()) {
     // On the console the report is drawn at the cursor, and kept on standard error so that
     // it survives the closed window.
     char previous = 0;
@@ -136,7 +136,9 @@ void Console::writeReportText(std::string_view text) {
 }
 
 void Console::endPath(bool key_prompt) {
-  if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole()) {
+  // Without the graphics screen there is nothing to show the prompt on or take a key from.
+  if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole() &&
+      screen_.inGraphicsMode()) {
     writeReportText("\r\nHit any key to return to system");
     host_.clock.sleepUntil(host_.clock.now() + kPromptPause);
     keyboard_.discard();
