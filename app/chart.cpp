@@ -1,3 +1,4 @@
+#include "app/chart_layout.h"
 #include "app/counted_loop.h"
 #include "app/program.h"
 #include "console/arith.h"
@@ -8,10 +9,8 @@ namespace {
 
 using console::divide;
 using console::Ext;
-using console::floorOf;
 using console::store;
 using console::toInt16;
-using console::toInt32;
 
 // The first k characters of a text; a negative k is error 5.
 std::string left(const std::string& text, int k) {
@@ -21,8 +20,8 @@ std::string left(const std::string& text, int k) {
 
 }  // namespace
 
-// Every formula below is evaluated in extended precision in exactly the order written:
-// the label columns of the chart depend on where its intermediate results round.
+// Every formula is evaluated in extended precision in exactly the order written; a result
+// is rounded to single precision where it is stored or handed to the screen.
 void Program::drawChart() {
   enter(Place::kChart);
   auto& text = *s_.ColumnText;
@@ -35,12 +34,9 @@ void Program::drawChart() {
   s_.SlotCount = store(Ext{s_.ColumnCount} * 2 + 1);
 
   countedLoop(I, s_.ColumnCount, [&] {
-    const std::int32_t w = toInt32(s_.SlotCount);
-    const std::int32_t label_limit = console::divideInt32(80, w) * 2 - 2;
     std::string& label = text(I);
-    if (static_cast<std::int32_t>(label.size()) > label_limit) {
-      const int label_length = toInt16(divide(80, s_.SlotCount) * 2 - 2);
-      label = left(label, label_length);
+    if (static_cast<std::int32_t>(label.size()) > labelLimit(s_.SlotCount)) {
+      label = left(label, labelLength(s_.SlotCount));
     }
   });
 
@@ -56,9 +52,7 @@ void Program::drawChart() {
     const float y2 = 425;
     con_.FillBox(x1, y1, x2, y2, toInt16(Ext{I} + 1));
 
-    const Ext L = static_cast<Ext>(text(I).size());
-    const int t = toInt16(floorOf(divide(80, W) * (2 * Ext{I} - 1) - L / 2 + divide(40, W)) + 2);
-    con_.MoveCursor(1, t);
+    con_.MoveCursor(1, textColumn(s_.SlotCount, I, static_cast<int>(text(I).size())));
     con_.PrintText(text(I), true);
 
     s_.DigitCount = 0;
@@ -67,9 +61,7 @@ void Program::drawChart() {
       s_.DigitCount = store(Ext{s_.DigitCount} + 1);
       s_.DigitRest = store(divide(s_.DigitRest, 10));
     }
-    const int v =
-        toInt16(divide(80, W) * (2 * Ext{I} - 1) - Ext{s_.DigitCount} / 2 + divide(40, W));
-    con_.MoveCursor(28, v);
+    con_.MoveCursor(28, valueColumn(s_.SlotCount, I, s_.DigitCount));
     con_.PrintNumber(value(I), true);
   });
 
