@@ -209,14 +209,17 @@ TEST(Chart, FiftyThreeColumnsFailBeforeAnythingIsDrawn) {
   std::vector<std::string> texts(53, "t"), values(53, "1");
   ProgramRun r;
   int error = 0;
-  bool any_bar = false;
+  console::ErrorPlace place;
   r.thenType(newGraphKeys("53", texts, values)).thenDo([&](host::ScriptedKeys& k) {
     error = r.h.console->errors().ErrorNumber();
+    place = r.h.console->errors().place();
     k.closeWindow();
   });
   r.run();
   EXPECT_EQ(error, 5);
-  (void)any_bar;
+  // The failing statement is the chart's first: the label cut comes before any drawing.
+  EXPECT_EQ(place.segment, static_cast<int>(app::Place::kChart));
+  EXPECT_EQ(place.offset, 0);
 }
 
 }  // namespace
