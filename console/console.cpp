@@ -29,7 +29,7 @@ void Console::StatementCheck() {
 
 void Console::waitWhilePaused() {
   for (;;) {
-    host_.keys.waitForInput(std::nullopt);
+    host_.keys.waitForFlags(std::nullopt);
     host_.keys.pump();
     const host::KeyFlags flags = host_.keys.takeFlags();
     if (flags.quit_requested) throw ProgramEnd{};
