@@ -170,9 +170,10 @@ TEST(Chart, ValueThatDoesNotFitRow28MovesToRow29AndScrolls) {
   const auto seen = chartOf(newGraphKeys("10", texts, values));
   EXPECT_EQ(seen.error_number, 0);
   // The new line on row 29 scrolled rows 1..29 up by one row: the values now stand on
-  // row 27, the last one on row 28, and the texts of row 1 are gone.
-  EXPECT_EQ(seen.rows[27], "-.1234567");
-  EXPECT_EQ(seen.rows[0], "");
+  // row 27, the last one on row 28 (beside its own hanging bar), and the texts of row 1
+  // are gone.
+  EXPECT_EQ(seen.rows[27].substr(0, 10), "-.1234567 ");
+  EXPECT_EQ(seen.rows[0].find('x'), std::string::npos);
   EXPECT_NE(seen.rows[26].find(" 1"), std::string::npos);
   // The base line of the bars moved up 16 pixels too.
   EXPECT_EQ(at(seen.frame, 40, 409), 2);

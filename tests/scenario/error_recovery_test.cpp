@@ -108,7 +108,8 @@ TEST(ErrorRecovery, BreakWritesItsMarkWhereTheCursorWasThenPromptsAndEndsWithZer
       {"at the banner's key wait", "", 4, 1},
       {"at the menu prompt", "x", 4, 3},
       {"inside the line editor", "xab", 4, 5},
-      {"during the chart's wait", "x1\r1\rt\r5\r", 3, 1},
+      // The chart leaves the cursor on row 29; the prompt's line end scrolls the mark up.
+      {"during the chart's wait", "x1\r1\rt\r5\r", 28, 1},
       {"during the handler's wait", "x1\r0\r", 3, 1},
   };
   for (const auto& c : cases) {
