@@ -191,13 +191,21 @@ KeyFlags SdlWindow::takeFlags() {
 }
 
 void SdlWindow::waitForInput(std::optional<Nanos> deadline) {
+  waitUntil(deadline, true);
+}
+
+void SdlWindow::waitForFlags(std::optional<Nanos> deadline) {
+  waitUntil(deadline, false);
+}
+
+void SdlWindow::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
   if (!isOpen()) {
     if (deadline) clock_.sleepUntil(*deadline);
     return;
   }
   for (;;) {
     pump();
-    if (!keys_.empty() || flags_.any()) return;
+    if ((keys_end_wait && !keys_.empty()) || flags_.any()) return;
     const Nanos now = clock_.now();
     if (deadline && now >= *deadline) return;
     // Whatever was drawn must be on the screen while the program sits waiting.

@@ -46,9 +46,11 @@ class SdlWindow final : public Display, public KeySource {
   void discardKeys() override { keys_.clear(); }
   KeyFlags takeFlags() override;
   void waitForInput(std::optional<Nanos> deadline) override;
+  void waitForFlags(std::optional<Nanos> deadline) override;
 
  private:
   bool isOpen() const { return window_ != nullptr; }
+  void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
   void handleEvent(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void queueKey(Keystroke key);
