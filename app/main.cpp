@@ -1,6 +1,8 @@
 // Builds one host from the host options, hands it to the console and runs the program.
 
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,37 +10,72 @@
 #include "app/program.h"
 #include "console/console.h"
 #include "host/headless_display.h"
+#include "host/posix_files.h"
 #include "host/process_streams.h"
 #include "host/scripted_keys.h"
+#include "host/snapshot_display.h"
+#include "host/tone_recorder.h"
 #include "host/virtual_clock.h"
+#include "host/virtual_tone.h"
+#include "host/wav_writer.h"
 
 namespace {
 
 using graf::app::HostOptions;
 
-class SilentTone final : public graf::host::ToneOutput {
- public:
-  explicit SilentTone(graf::host::VirtualClock& clock) : clock_(clock) {}
-  void start(graf::host::TickSink&) override {}
-  void holdTick() override {}
-  void releaseTick() override {}
-  void waitTick() override { clock_.advanceOneTick(); }
-  void stop() override {}
-
- private:
-  graf::host::VirtualClock& clock_;
+// Records the sound to a WAV file while the program runs, when asked to.
+struct WavRecording {
+  explicit WavRecording(const std::string& path) {
+    if (path.empty()) return;
+    wav = graf::host::WavWriter::create(path);
+    if (!wav) {
+      std::cerr << "graf: cannot write " << path << "\n";
+      return;
+    }
+    recorder = std::make_unique<graf::host::ToneRecorder>(
+        wav->sampleRateHz(),
+        [this](const float* samples, std::size_t count) { wav->write(samples, count); });
+  }
+  ~WavRecording() {
+    if (recorder) recorder->finish();
+    if (wav) wav->close();
+  }
+  std::unique_ptr<graf::host::WavWriter> wav;
+  std::unique_ptr<graf::host::ToneRecorder> recorder;
 };
 
-int runHeadless(const HostOptions&) {
-  graf::host::VirtualClock clock;
-  graf::host::HeadlessDisplay display;
-  graf::host::ScriptedKeys keys(clock);
-  SilentTone tone(clock);
-  graf::host::ProcessStreams streams;
-  graf::host::Host host{display, keys, tone, nullptr, streams, clock};
+// The display, wrapped so that it leaves a snapshot when asked to.
+graf::host::Display& withSnapshot(graf::host::Display& display, const HostOptions& options,
+                                  std::optional<graf::host::SnapshotDisplay>& wrapper) {
+  if (options.snapshot_png.empty()) return display;
+  wrapper.emplace(display, options.snapshot_png);
+  return *wrapper;
+}
+
+int runProgram(graf::host::Host& host) {
   graf::console::Console console(host);
   graf::app::Program program(console);
   return program.run();
+}
+
+int runHeadless(const HostOptions& options) {
+  graf::host::VirtualClock clock;
+  graf::host::HeadlessDisplay display;
+  std::optional<graf::host::SnapshotDisplay> snapshot;
+  graf::host::ScriptedKeys keys(clock);
+  graf::host::VirtualTone tone(clock);
+  keys.setSoundBusy([&tone] { return tone.sinkSounding(); });
+  WavRecording recording(options.wav);
+  tone.recordTo(recording.recorder.get());
+  graf::host::PosixFiles files(".");
+  graf::host::ProcessStreams streams;
+  graf::host::Host host{
+      withSnapshot(display, options, snapshot), keys, tone, files, streams, clock};
+  const int status = runProgram(host);
+  if (snapshot && !snapshot->written()) {
+    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
+  }
+  return status;
 }
 
 int runWindow(const HostOptions& options) {

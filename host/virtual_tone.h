@@ -36,6 +36,8 @@ class VirtualTone final : public ToneOutput {
   const std::vector<Segment>& segments() const { return segments_; }
   // The segments that sound, in order.
   std::vector<Segment> tones() const;
+  // Whether the player that ticks here still has something to sound.
+  bool sinkSounding() const { return sink_ != nullptr && sink_->sounding(); }
   // Divisor of the last tick run, 0 for silence.
   std::uint32_t divisorNow() const { return segments_.empty() ? 0 : segments_.back().divisor; }
   // Whether a tick ran while the caller held it off; never true on a sound back end.

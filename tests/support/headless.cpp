@@ -10,6 +10,7 @@ HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input)
     : streams(redirected_input ? host::CapturedStreams(*redirected_input)
                                : host::CapturedStreams()) {
   console = std::make_unique<console::Console>(host);
+  keys.setSoundBusy([this] { return console->tune().sounding(); });
 }
 
 namespace {

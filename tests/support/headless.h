@@ -11,21 +11,10 @@
 #include "host/headless_display.h"
 #include "host/scripted_keys.h"
 #include "host/virtual_clock.h"
+#include "host/virtual_tone.h"
+#include "support/fault_files.h"
 
 namespace graf::testing {
-
-class NullTone final : public host::ToneOutput {
- public:
-  explicit NullTone(host::VirtualClock& clock) : clock_(clock) {}
-  void start(host::TickSink&) override {}
-  void holdTick() override {}
-  void releaseTick() override {}
-  void waitTick() override { clock_.advanceOneTick(); }
-  void stop() override {}
-
- private:
-  host::VirtualClock& clock_;
-};
 
 struct HeadlessConsole {
   // Standard input is the console unless `redirected_input` is given.
@@ -34,9 +23,10 @@ struct HeadlessConsole {
   host::VirtualClock clock;
   host::HeadlessDisplay display;
   host::ScriptedKeys keys{clock};
-  NullTone tone{clock};
+  host::VirtualTone tone{clock};
+  test::FaultFiles files;  // an in-memory disk
   host::CapturedStreams streams;
-  host::Host host{display, keys, tone, nullptr, streams, clock};
+  host::Host host{display, keys, tone, files, streams, clock};
   std::unique_ptr<console::Console> console;
 
   console::Screen& screen() { return console->screen(); }
