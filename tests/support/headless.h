@@ -17,16 +17,18 @@
 namespace graf::testing {
 
 struct HeadlessConsole {
-  // Standard input is the console unless `redirected_input` is given.
-  explicit HeadlessConsole(std::optional<std::string> redirected_input = std::nullopt);
+  // Standard input is the console unless `redirected_input` is given; the files are an
+  // in-memory disk unless `disk` is given.
+  explicit HeadlessConsole(std::optional<std::string> redirected_input = std::nullopt,
+                           host::HostFiles* disk = nullptr);
 
   host::VirtualClock clock;
   host::HeadlessDisplay display;
   host::ScriptedKeys keys{clock};
   host::VirtualTone tone{clock};
-  test::FaultFiles files;  // an in-memory disk
+  test::FaultFiles files;
   host::CapturedStreams streams;
-  host::Host host{display, keys, tone, files, streams, clock};
+  host::Host host;
   std::unique_ptr<console::Console> console;
 
   console::Screen& screen() { return console->screen(); }
