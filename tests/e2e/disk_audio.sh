@@ -28,3 +28,12 @@ check() {  # check NAME FILE [RAW_RATE]
 }
 check disk "$work/disk.raw" "$rate"
 check wav "$work/tune.wav"
+
+# Without a device a real-time thread ticks instead: silent, but the timing and the WAV
+# stay the same.
+out=$(SDL_AUDIODRIVER=no_such_driver "$probe" play --wav "$work/thread.wav" 2>"$work/stderr")
+case "$out" in
+  "no-device "*) ;;
+  *) echo "expected no device, got: $out"; exit 1 ;;
+esac
+check thread "$work/thread.wav"
