@@ -63,9 +63,9 @@ int runHeadless(const HostOptions& options) {
   graf::host::HeadlessDisplay display;
   std::optional<graf::host::SnapshotDisplay> snapshot;
   graf::host::ScriptedKeys keys(clock);
+  WavRecording recording(options.wav);  // outlives the tone generator that feeds it
   graf::host::VirtualTone tone(clock);
   keys.setSoundBusy([&tone] { return tone.sinkSounding(); });
-  WavRecording recording(options.wav);
   tone.recordTo(recording.recorder.get());
   graf::host::PosixFiles files(".");
   graf::host::ProcessStreams streams;
