@@ -17,14 +17,13 @@ Console::Console(host::Host& host)
     : host_(host),
       screen_(host.display),
       keyboard_(host.keys, host.streams),
-      tune_(host.tone, [this] { StatementCheck(); }),
+      tune_(host.tone, [this] { checkKeys(); }),
       files_(host.files, FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
                                      [this]() -> int {
-                                       const auto key =
-                                           keyboard_.wait([this] { StatementCheck(); });
+                                       const auto key = keyboard_.wait([this] { checkKeys(); });
                                        return key.extended() ? 0 : key.code;
                                      }}) {
-  screen_.setBellHandler([this] { Beep(); });
+  screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
     if (printer_echo_) echoToPrinter(byte);
   });
@@ -42,6 +41,10 @@ void Console::echoToPrinter(std::uint8_t byte) {
 
 void Console::StatementCheck() {
   ++statements_;
+  checkKeys();
+}
+
+void Console::checkKeys() {
   host_.keys.pump();
   const host::KeyFlags flags = host_.keys.takeFlags();
   if (flags.quit_requested) throw ProgramEnd{};
@@ -103,6 +106,11 @@ void Console::FillBox(float x1, float y1, float x2, float y2, int colour) {
 }
 
 void Console::Beep() {
+  StatementCheck();
+  ringBell();
+}
+
+void Console::ringBell() {
   tune_.bell();
   // A redirected standard output gets the bell character itself.
   if (!host_.streams.outputIsConsole()) host_.streams.writeOutput("\a");

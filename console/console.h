@@ -53,8 +53,12 @@ class Console {
   void CloseFile(int number);
   void CloseAllFiles();
 
-  // Break, pause and printer echo.
+  // Break, pause and printer echo: `StatementCheck` begins every operation and counts it
+  // for the place of an error; `checkKeys` is the same check inside the waits.
   void StatementCheck();
+  void checkKeys();
+  // The bell inside an operation: a refused key, a printed code 7.
+  void ringBell();
 
   // Errors.
   void SetErrorTrap(bool armed);
