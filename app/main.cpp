@@ -65,6 +65,7 @@ int runHeadless(const HostOptions& options) {
   graf::host::ScriptedKeys keys(clock);
   WavRecording recording(options.wav);  // outlives the tone generator that feeds it
   graf::host::VirtualTone tone(clock);
+  tone.keepHistory(false);
   keys.setSoundBusy([&tone] { return tone.sinkSounding(); });
   tone.recordTo(recording.recorder.get());
   graf::host::PosixFiles files(".");
