@@ -51,7 +51,9 @@ void Program::ResetProgramState() {
   s_ = ProgramState{};
 }
 
-void Program::EndProgram() { throw console::ProgramEnd{}; }
+void Program::EndProgram() {
+  throw console::ProgramEnd{};
+}
 
 void Program::FlushKeys() {
   countedLoop(s_.LoopIndex, 30, [&] { s_.KeySink = con_.PollKey(); });

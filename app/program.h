@@ -44,6 +44,7 @@ class Program {
   void errorHandler();
 
   void ResetProgramState();
+  void RestartProgram();
   [[noreturn]] void EndProgram();
   void FlushKeys();
   void WaitForKey();

@@ -29,7 +29,7 @@ void Console::StatementCheck() {
 
 void Console::waitWhilePaused() {
   for (;;) {
-    host_.keys.waitForInput(std::nullopt);
+    host_.keys.waitForFlags(std::nullopt);
     host_.keys.pump();
     const host::KeyFlags flags = host_.keys.takeFlags();
     if (flags.quit_requested) throw ProgramEnd{};
@@ -92,7 +92,9 @@ std::string Console::PollKey() {
   return std::string(1, static_cast<char>(key->code));
 }
 
-void Console::waitForInput() { keyboard_.waitForInput(std::nullopt); }
+void Console::waitForInput() {
+  keyboard_.waitForInput(std::nullopt);
+}
 
 void Console::PlayTune(std::string_view tune) {
   StatementCheck();
@@ -113,10 +115,12 @@ void Console::enterPlace(std::uint16_t place) {
   statements_ = 0;
 }
 
-void Console::resetLayerState() { errors_.clear(); }
+void Console::resetLayerState() {
+  errors_.clear();
+}
 
 void Console::writeReportText(std::string_view text) {
-  if (host_.streams.outputIsConsole()) {
+  if (host_.streams.outputIsConsole() && screen_.inGraphicsMode()) {
     // On the console the report is drawn at the cursor, and kept on standard error so that
     // it survives the closed window.
     char previous = 0;
@@ -132,7 +136,9 @@ void Console::writeReportText(std::string_view text) {
 }
 
 void Console::endPath(bool key_prompt) {
-  if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole()) {
+  // Without the graphics screen there is nothing to show the prompt on or take a key from.
+  if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole() &&
+      screen_.inGraphicsMode()) {
     writeReportText("\r\nHit any key to return to system");
     host_.clock.sleepUntil(host_.clock.now() + kPromptPause);
     keyboard_.discard();

@@ -15,6 +15,8 @@
 
 namespace graf::console {
 
+enum class FileMode { kInput = 1, kOutput = 2 };
+
 class Console {
  public:
   explicit Console(host::Host& host);
@@ -41,6 +43,15 @@ class Console {
 
   // Tune.
   void PlayTune(std::string_view tune);
+
+  // Sequential files.
+  void OpenFile(std::string_view name, int number, FileMode mode);
+  void WriteItem(int number, std::string_view text);
+  void WriteItem(int number, float value);
+  void ReadField(int number, std::string& target);
+  void ReadField(int number, float& target);
+  void CloseFile(int number);
+  void CloseAllFiles();
 
   // Break, pause and printer echo.
   void StatementCheck();

@@ -11,8 +11,8 @@ bool Keyboard::accepted(host::Keystroke key) {
   if (!key.extended()) return key.code != 253;
   const int s = key.scan;
   return s == 3 || s == 15 || (s >= 16 && s <= 25) || (s >= 30 && s <= 38) ||
-         (s >= 44 && s <= 50) || (s >= 59 && s <= 68) || s == 71 || s == 72 || s == 73 ||
-         s == 75 || s == 77 || (s >= 79 && s <= 140);
+         (s >= 44 && s <= 50) || (s >= 59 && s <= 68) || s == 71 || s == 72 || s == 73 || s == 75 ||
+         s == 77 || (s >= 79 && s <= 140);
 }
 
 int Keyboard::peekByte() {

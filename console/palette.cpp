@@ -13,7 +13,9 @@ constexpr Levels kLevels[16] = {
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
-std::uint8_t scale(int level) { return static_cast<std::uint8_t>(level * 255 / 63); }
+std::uint8_t scale(int level) {
+  return static_cast<std::uint8_t>(level * 255 / 63);
+}
 }  // namespace
 
 host::Palette graphicsPalette() {

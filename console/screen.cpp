@@ -170,7 +170,8 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
 
 void Screen::drawGlyph(int row, int column, std::uint8_t ch) {
   const auto& glyph = kFontCp437[ch];
-  std::uint8_t* cell = frame_.data() + (row - 1) * kCellHeightPx * kWidth + (column - 1) * kCellWidthPx;
+  std::uint8_t* cell =
+      frame_.data() + (row - 1) * kCellHeightPx * kWidth + (column - 1) * kCellWidthPx;
   for (int y = 0; y < kCellHeightPx; ++y, cell += kWidth) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
     for (int x = 0; x < kCellWidthPx; ++x) {
@@ -182,7 +183,8 @@ void Screen::drawGlyph(int row, int column, std::uint8_t ch) {
 
 void Screen::xorGlyph(int row, int column, std::uint8_t ch) {
   const auto& glyph = kFontCp437[ch];
-  std::uint8_t* cell = frame_.data() + (row - 1) * kCellHeightPx * kWidth + (column - 1) * kCellWidthPx;
+  std::uint8_t* cell =
+      frame_.data() + (row - 1) * kCellHeightPx * kWidth + (column - 1) * kCellWidthPx;
   for (int y = 0; y < kCellHeightPx; ++y, cell += kWidth) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
     for (int x = 0; x < kCellWidthPx; ++x) {

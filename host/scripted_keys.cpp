@@ -21,9 +21,9 @@ KeyFlags ScriptedKeys::takeFlags() {
   return flags;
 }
 
-void ScriptedKeys::waitForInput(std::optional<Nanos> deadline) {
+void ScriptedKeys::wait(std::optional<Nanos> deadline, bool flags_only) {
   ++waits_;
-  if (!queue_.empty() || flags_.any()) return;
+  if ((!flags_only && !queue_.empty()) || flags_.any()) return;
   if (deadline) {
     clock_.advanceTo(*deadline);
     return;

@@ -39,9 +39,12 @@ class ScriptedKeys final : public KeySource {
   bool keyWaiting() override { return !queue_.empty(); }
   void discardKeys() override { queue_.clear(); }
   KeyFlags takeFlags() override;
-  void waitForInput(std::optional<Nanos> deadline) override;
+  void waitForInput(std::optional<Nanos> deadline) override { wait(deadline, false); }
+  void waitForFlags(std::optional<Nanos> deadline) override { wait(deadline, true); }
 
  private:
+  void wait(std::optional<Nanos> deadline, bool flags_only);
+
   VirtualClock& clock_;
   std::deque<Keystroke> queue_;
   std::deque<Step> steps_;

@@ -7,7 +7,8 @@
 namespace graf::testing {
 
 HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input)
-    : streams(redirected_input ? host::CapturedStreams(*redirected_input) : host::CapturedStreams()) {
+    : streams(redirected_input ? host::CapturedStreams(*redirected_input)
+                               : host::CapturedStreams()) {
   console = std::make_unique<console::Console>(host);
 }
 

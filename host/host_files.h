@@ -1,0 +1,100 @@
+#pragma once
+
+// Files on the host: sequential byte files reached by resolved full names of the form
+// C:\DIR\NAME.EXT. Drive C: is the directory the program was started in. Failures come
+// back as the numbers of the run-time errors, plain ints, so that the host stays free of
+// the console layer.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace graf::host {
+
+// The error numbers the host reports; they match the console layer's numbered errors.
+namespace file_error {
+constexpr int kNone = 0;
+constexpr int kOutOfMemory = 7;
+constexpr int kDeviceTimeout = 24;
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceIoError = 57;
+constexpr int kDiskFull = 61;
+constexpr int kBadFileName = 64;
+constexpr int kTooManyFiles = 67;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kPermissionDenied = 70;
+constexpr int kDiskNotReady = 71;
+constexpr int kDiskMediaError = 72;
+constexpr int kPathFileAccessError = 75;
+constexpr int kPathNotFound = 76;
+}  // namespace file_error
+
+using FileHandle = int;
+
+enum class OpenMode {
+  kRead,    // an existing file, from its first byte
+  kWrite,   // created empty when missing; an existing file is left as it is
+  kAppend,  // like kWrite, every write going to the end
+};
+
+struct OpenResult {
+  FileHandle handle = -1;
+  int error = file_error::kNone;
+};
+
+struct TransferResult {
+  std::size_t bytes = 0;
+  int error = file_error::kNone;
+};
+
+class HostFiles {
+ public:
+  virtual ~HostFiles() = default;
+
+  // Drives: the drive of names without one, and the current directory of a drive ("\" or
+  // "\DIR\SUB"); nothing for a drive the host does not have.
+  virtual char currentDrive() = 0;
+  virtual std::optional<std::string> currentDirectory(char drive) = 0;
+
+  // Opening and closing. The name is a resolved full name.
+  virtual OpenResult open(std::string_view full_name, OpenMode mode) = 0;
+  // A character device or a pipe rather than a disk file.
+  virtual bool isDevice(FileHandle handle) = 0;
+  virtual int close(FileHandle handle) = 0;
+
+  // Transfers. A read of no bytes is the end of the file; a write that takes fewer bytes
+  // than given, without an error, means the medium is full.
+  virtual TransferResult read(FileHandle handle, std::span<std::uint8_t> into) = 0;
+  virtual TransferResult write(FileHandle handle, std::span<const std::uint8_t> bytes) = 0;
+  // Cuts the file to length zero.
+  virtual int truncate(FileHandle handle) = 0;
+};
+
+// The host-side name mapping.
+constexpr char kStartDrive = 'C';
+
+struct HostComponents {
+  std::vector<std::string> components;  // below the start directory; none for itself
+  int error = file_error::kNone;
+};
+
+// Splits a resolved full name into the components to look up below the start directory.
+// Other drives give 68; a component that could leave the start directory or is not a
+// plain host name gives 64. The 129-character limit was already applied to the full name
+// when it was resolved, so a deep start directory never makes a name too long.
+HostComponents hostComponents(std::string_view full_name);
+
+// Picks the directory entry that a resolved component names: the exact spelling wins,
+// then the lower-case spelling, then the first other entry (in byte order) that matches
+// without regard to the case of A..Z.
+std::optional<std::string> matchEntry(std::string_view component,
+                                      const std::vector<std::string>& entries);
+
+// The host name of a file created for a component: its letters in lower case.
+std::string newEntryName(std::string_view component);
+
+}  // namespace graf::host
