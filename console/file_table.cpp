@@ -169,7 +169,7 @@ void FileTable::putBytes(int number, std::string_view bytes) {
 
 void FileTable::putByte(Entry& entry, std::uint8_t byte) {
   if (entry.target == Target::kScreen) {
-    devices_.screen_output(byte);
+    if (devices_.screen_output) devices_.screen_output(byte);
     return;
   }
   bool full = false;
