@@ -1,1 +1,106 @@
-int main() { return 0; }
+// Builds one host from the host options, hands it to the console and runs the program.
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/host_options.h"
+#include "app/program.h"
+#include "console/console.h"
+#include "host/headless_display.h"
+#include "host/posix_files.h"
+#include "host/process_streams.h"
+#include "host/scripted_keys.h"
+#include "host/snapshot_display.h"
+#include "host/tone_recorder.h"
+#include "host/virtual_clock.h"
+#include "host/virtual_tone.h"
+#include "host/wav_writer.h"
+
+namespace {
+
+using graf::app::HostOptions;
+
+// Records the sound to a WAV file while the program runs, when asked to.
+struct WavRecording {
+  explicit WavRecording(const std::string& path) {
+    if (path.empty()) return;
+    wav = graf::host::WavWriter::create(path);
+    if (!wav) {
+      std::cerr << "graf: cannot write " << path << "\n";
+      return;
+    }
+    recorder = std::make_unique<graf::host::ToneRecorder>(
+        wav->sampleRateHz(),
+        [this](const float* samples, std::size_t count) { wav->write(samples, count); });
+  }
+  ~WavRecording() {
+    if (recorder) recorder->finish();
+    if (wav) wav->close();
+  }
+  std::unique_ptr<graf::host::WavWriter> wav;
+  std::unique_ptr<graf::host::ToneRecorder> recorder;
+};
+
+// The display, wrapped so that it leaves a snapshot when asked to.
+graf::host::Display& withSnapshot(graf::host::Display& display, const HostOptions& options,
+                                  std::optional<graf::host::SnapshotDisplay>& wrapper) {
+  if (options.snapshot_png.empty()) return display;
+  wrapper.emplace(display, options.snapshot_png);
+  return *wrapper;
+}
+
+int runProgram(graf::host::Host& host) {
+  graf::console::Console console(host);
+  graf::app::Program program(console);
+  return program.run();
+}
+
+int runHeadless(const HostOptions& options) {
+  graf::host::VirtualClock clock;
+  graf::host::HeadlessDisplay display;
+  std::optional<graf::host::SnapshotDisplay> snapshot;
+  graf::host::ScriptedKeys keys(clock);
+  WavRecording recording(options.wav);  // outlives the tone generator that feeds it
+  graf::host::VirtualTone tone(clock);
+  keys.setSoundBusy([&tone] { return tone.sinkSounding(); });
+  tone.recordTo(recording.recorder.get());
+  graf::host::PosixFiles files(".");
+  graf::host::ProcessStreams streams;
+  graf::host::Host host{
+      withSnapshot(display, options, snapshot), keys, tone, files, streams, clock};
+  const int status = runProgram(host);
+  if (snapshot && !snapshot->written()) {
+    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
+  }
+  return status;
+}
+
+int runWindow(const HostOptions& options) {
+  (void)options;
+  std::cerr << "graf: the window is not available in this build; try --headless\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = graf::app::parseHostOptions(args);
+  if (std::holds_alternative<graf::app::ShowHelp>(parsed)) {
+    std::cout << graf::app::helpText();
+    return 0;
+  }
+  if (std::holds_alternative<graf::app::ShowVersion>(parsed)) {
+    std::cout << "graf " << GRAF_VERSION << "\n";
+    return 0;
+  }
+  if (const auto* bad = std::get_if<graf::app::BadOptions>(&parsed)) {
+    std::cerr << "graf: " << bad->message << "\n" << graf::app::usageLine() << "\n";
+    return 2;
+  }
+  const auto& options = std::get<HostOptions>(parsed);
+  return options.headless ? runHeadless(options) : runWindow(options);
+}

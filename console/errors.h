@@ -44,7 +44,9 @@ struct RuntimeError {
 };
 
 // [[noreturn]] helper so call sites read as one statement.
-[[noreturn]] inline void raise(int number) { throw RuntimeError{number}; }
+[[noreturn]] inline void raise(int number) {
+  throw RuntimeError{number};
+}
 
 // Ctrl+Break: ends the program; never trapped.
 struct BreakRequest {};

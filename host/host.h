@@ -69,6 +69,9 @@ class KeySource {
   virtual KeyFlags takeFlags() = 0;
   // Blocks until a key or a flag arrives or the deadline passes; never spins.
   virtual void waitForInput(std::optional<Nanos> deadline) = 0;
+  // The same, but waiting keys do not end the wait: only a flag or the deadline does
+  // (a paused program leaves its keys queued).
+  virtual void waitForFlags(std::optional<Nanos> deadline) = 0;
 };
 
 // The sound side calls this once per tick. It must not block or allocate.

@@ -38,7 +38,11 @@ void writeAll(int fd, std::string_view bytes) {
 }
 }  // namespace
 
-void ProcessStreams::writeOutput(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
-void ProcessStreams::writeError(std::string_view bytes) { writeAll(STDERR_FILENO, bytes); }
+void ProcessStreams::writeOutput(std::string_view bytes) {
+  writeAll(STDOUT_FILENO, bytes);
+}
+void ProcessStreams::writeError(std::string_view bytes) {
+  writeAll(STDERR_FILENO, bytes);
+}
 
 }  // namespace graf::host

@@ -10,6 +10,8 @@ Nanos RealClock::now() {
   return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start_);
 }
 
-void RealClock::sleepUntil(Nanos deadline) { std::this_thread::sleep_until(start_ + deadline); }
+void RealClock::sleepUntil(Nanos deadline) {
+  std::this_thread::sleep_until(start_ + deadline);
+}
 
 }  // namespace graf::host

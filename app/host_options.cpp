@@ -1,0 +1,65 @@
+#include "app/host_options.h"
+
+#include <charconv>
+
+namespace graf::app {
+
+namespace {
+
+bool parseScale(const std::string& text, int& scale) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, scale);
+  return ec == std::errc{} && ptr == end && scale >= 1 && scale <= 16;
+}
+
+}  // namespace
+
+ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
+  HostOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (arg == "--help" || arg == "-h") return ShowHelp{};
+    if (arg == "--version") return ShowVersion{};
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--scale") {
+      if (!has_value || !parseScale(args[++i], options.scale)) {
+        return BadOptions{"--scale takes a whole number from 1 to 16"};
+      }
+    } else if (arg == "--snapshot" || arg == "--wav") {
+      if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a file name"};
+      (arg == "--snapshot" ? options.snapshot_png : options.wav) = args[++i];
+    } else {
+      return BadOptions{"unknown option " + arg};
+    }
+  }
+  return options;
+}
+
+std::string usageLine() {
+  return "usage: graf [--headless] [--scale N] [--fullscreen] [--snapshot FILE.png] "
+         "[--wav FILE.wav] [--help] [--version]";
+}
+
+std::string helpText() {
+  return usageLine() +
+         "\n\n"
+         "A bar-chart program for a 640x480 sixteen-colour screen. The program itself takes\n"
+         "no arguments; these options only choose how its screen and sound reach you.\n\n"
+         "  --headless           no window and no sound device; time is virtual\n"
+         "  --scale N            show the screen N times enlarged (default: what fits)\n"
+         "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
+         "  --snapshot FILE.png  write the last screen as a PNG when the program ends\n"
+         "  --wav FILE.wav       also record the sound (tune and bell) to a WAV file\n"
+         "  --help               show this text\n"
+         "  --version            show the version\n\n"
+         "Keys are read from the window, or from standard input when it is a pipe or a\n"
+         "file. Graph files NAME.grf are kept in the directory graf was started in.\n"
+         "Exit status: 0 after a normal end, 1 after an unrecoverable error, 2 for bad\n"
+         "options.\n";
+}
+
+}  // namespace graf::app

@@ -1,0 +1,34 @@
+#pragma once
+
+// The host options: they choose how the screen and the sound reach the host; the
+// program itself takes no command line.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace graf::app {
+
+struct HostOptions {
+  bool headless = false;
+  int scale = 0;  // 0: the largest integer scale that fits the desktop
+  bool fullscreen = false;
+  std::string snapshot_png;
+  std::string wav;
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+struct BadOptions {
+  std::string message;
+};
+
+using ParsedOptions = std::variant<HostOptions, ShowHelp, ShowVersion, BadOptions>;
+
+ParsedOptions parseHostOptions(const std::vector<std::string>& args);
+
+std::string usageLine();
+std::string helpText();
+
+}  // namespace graf::app

@@ -1,0 +1,57 @@
+#pragma once
+
+// The graph application: a set of places joined by calls and returns. Every failure
+// unwinds to `run`, which hands it to the error handler or ends the program.
+
+#include <cstdint>
+
+#include "app/program_state.h"
+#include "console/console.h"
+
+namespace graf::app {
+
+// The places of the program, as the error report counts them.
+enum class Place : std::uint16_t {
+  kStartUp = 0x1000,
+  kMenuTop,
+  kMenuDisplay,
+  kNewGraph,
+  kChart,
+  kSaveQuestion,
+  kSave,
+  kLoad,
+  kErrorHandler,
+};
+
+class Program {
+ public:
+  explicit Program(console::Console& console) : con_(console) {}
+
+  // Runs the program to its end; returns the exit status.
+  int run();
+
+  const ProgramState& state() const { return s_; }
+
+ private:
+  void startUp();
+  void menuTop();
+  void menuDisplay();
+  void enterNewGraph();
+  void drawChart();
+  void saveQuestion();
+  void saveGraph();
+  void loadGraph();
+  void errorHandler();
+
+  void ResetProgramState();
+  void RestartProgram();
+  [[noreturn]] void EndProgram();
+  void FlushKeys();
+  void WaitForKey();
+  void enter(Place place) { con_.enterPlace(static_cast<std::uint16_t>(place)); }
+
+  console::Console& con_;
+  ProgramState s_;
+};
+
+}  // namespace graf::app

@@ -1,0 +1,259 @@
+#include "console/console.h"
+
+#include <chrono>
+
+#include "console/errors.h"
+#include "console/field_reader.h"
+#include "console/number_text.h"
+
+namespace graf::console {
+
+namespace {
+// The short pause before the key prompt lets a key still held from the break come up.
+constexpr host::Nanos kPromptPause = std::chrono::milliseconds(250);
+}  // namespace
+
+Console::Console(host::Host& host)
+    : host_(host),
+      screen_(host.display),
+      keyboard_(host.keys, host.streams),
+      tune_(host.tone, [this] { StatementCheck(); }),
+      files_(host.files, FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
+                                     [this]() -> int {
+                                       const auto key =
+                                           keyboard_.wait([this] { StatementCheck(); });
+                                       return key.extended() ? 0 : key.code;
+                                     }}) {
+  screen_.setBellHandler([this] { Beep(); });
+  screen_.setEchoSink([this](std::uint8_t byte) {
+    if (printer_echo_) echoToPrinter(byte);
+  });
+}
+
+void Console::echoToPrinter(std::uint8_t byte) {
+  if (printer_ < 0) {
+    const auto opened = host_.files.open(std::string{host_.files.currentDrive()} + ":\\LPT1.PRN",
+                                         host::OpenMode::kAppend);
+    if (opened.error != 0) return;  // the echo is a copy; the screen output goes on
+    printer_ = opened.handle;
+  }
+  host_.files.write(printer_, std::span<const std::uint8_t>(&byte, 1));
+}
+
+void Console::StatementCheck() {
+  ++statements_;
+  host_.keys.pump();
+  const host::KeyFlags flags = host_.keys.takeFlags();
+  if (flags.quit_requested) throw ProgramEnd{};
+  if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
+  if (flags.break_requested) throw BreakRequest{};
+  if (flags.pause_presses % 2 != 0) waitWhilePaused();
+}
+
+void Console::waitWhilePaused() {
+  for (;;) {
+    host_.keys.waitForFlags(std::nullopt);
+    host_.keys.pump();
+    const host::KeyFlags flags = host_.keys.takeFlags();
+    if (flags.quit_requested) throw ProgramEnd{};
+    if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
+    if (flags.break_requested) throw BreakRequest{};
+    if (flags.pause_presses % 2 != 0) return;
+  }
+}
+
+void Console::SetGraphicsMode(int mode) {
+  StatementCheck();
+  screen_.SetGraphicsMode(mode);
+}
+
+void Console::ClearScreen() {
+  StatementCheck();
+  screen_.ClearScreen();
+}
+
+void Console::SetTextColor(int colour) {
+  StatementCheck();
+  screen_.SetTextColor(colour);
+}
+
+void Console::MoveCursor(int row, int column) {
+  StatementCheck();
+  screen_.MoveCursor(row, column);
+}
+
+void Console::PrintText(std::string_view text, bool ending) {
+  StatementCheck();
+  screen_.PrintText(text, ending);
+}
+
+void Console::PrintNumber(float value, bool ending) {
+  StatementCheck();
+  screen_.PrintText(NumberToText(value) + ' ', ending);
+}
+
+void Console::PrintSpaces(int count) {
+  StatementCheck();
+  screen_.PrintSpaces(count);
+}
+
+void Console::FillBox(float x1, float y1, float x2, float y2, int colour) {
+  StatementCheck();
+  screen_.FillBox(x1, y1, x2, y2, colour);
+}
+
+void Console::Beep() {
+  tune_.bell();
+  // A redirected standard output gets the bell character itself.
+  if (!host_.streams.outputIsConsole()) host_.streams.writeOutput("\a");
+}
+
+std::string Console::PollKey() {
+  StatementCheck();
+  const auto key = keyboard_.poll();
+  if (!key) return {};
+  if (key->extended()) return std::string{'\0', static_cast<char>(key->scan)};
+  return std::string(1, static_cast<char>(key->code));
+}
+
+void Console::waitForInput() {
+  keyboard_.waitForInput(std::nullopt);
+}
+
+void Console::PlayTune(std::string_view tune) {
+  StatementCheck();
+  tune_.PlayTune(tune);
+}
+
+void Console::OpenFile(std::string_view name, int number, FileMode mode) {
+  StatementCheck();
+  files_.OpenFile(name, number, mode);
+}
+
+void Console::WriteItem(int number, std::string_view text) {
+  StatementCheck();
+  files_.WriteItem(number, text);
+}
+
+void Console::WriteItem(int number, float value) {
+  StatementCheck();
+  files_.WriteItem(number, value);
+}
+
+void Console::ReadField(int number, std::string& target) {
+  StatementCheck();
+  console::ReadField(files_, number, target);
+}
+
+void Console::ReadField(int number, float& target) {
+  StatementCheck();
+  console::ReadField(files_, number, target);
+}
+
+void Console::CloseFile(int number) {
+  StatementCheck();
+  files_.CloseFile(number);
+}
+
+void Console::CloseAllFiles() {
+  StatementCheck();
+  files_.CloseAllFiles();
+}
+
+void Console::SetErrorTrap(bool armed) {
+  StatementCheck();
+  if (!armed && errors_.handling()) {
+    errors_.SetErrorTrap(false);
+    raise(errors_.ErrorNumber());
+  }
+  errors_.SetErrorTrap(armed);
+}
+
+void Console::enterPlace(std::uint16_t place) {
+  place_ = place;
+  statements_ = 0;
+}
+
+void Console::resetSoundAndFiles() {
+  tune_.stop();
+  files_.CloseAllFiles();
+}
+
+void Console::closeFilesForTheEnd() {
+  // A failure while ending is reported, and the end goes on.
+  for (;;) {
+    try {
+      files_.CloseAllFiles();
+      break;
+    } catch (const RuntimeError& e) {
+      errors_.take(e.number, currentPlace());
+      writeReportText("\r\n" + untrappedReport(e.number, errors_.place()) + "\r\n");
+    }
+  }
+  if (printer_ >= 0) host_.files.close(printer_);
+  printer_ = -1;
+}
+
+void Console::writeReportText(std::string_view text) {
+  if (host_.streams.outputIsConsole() && screen_.inGraphicsMode()) {
+    // On the console the report is drawn at the cursor, and kept on standard error so that
+    // it survives the closed window.
+    char previous = 0;
+    for (const char c : text) {
+      // One line end on the screen for the two bytes 13, 10.
+      if (!(c == '\n' && previous == '\r')) screen_.PutChar(static_cast<std::uint8_t>(c));
+      previous = c;
+    }
+    host_.streams.writeError(text);
+  } else {
+    host_.streams.writeOutput(text);
+  }
+}
+
+void Console::endPath(bool key_prompt) {
+  closeFilesForTheEnd();
+  tune_.stop();
+  host_.tone.stop();
+  // Without the graphics screen there is nothing to show the prompt on or take a key from.
+  if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole() &&
+      screen_.inGraphicsMode()) {
+    writeReportText("\r\nHit any key to return to system");
+    host_.clock.sleepUntil(host_.clock.now() + kPromptPause);
+    keyboard_.discard();
+    try {
+      keyboard_.wait([this] {
+        host_.keys.pump();
+        if (host_.keys.takeFlags().quit_requested) throw ProgramEnd{};
+      });
+    } catch (const ProgramEnd&) {
+      // A closed window answers the prompt too.
+    }
+    writeReportText("\r\n");
+  }
+  screen_.restoreDisplay();
+  ended_ = true;
+}
+
+int Console::endProgram() {
+  errors_.beginEnd(false);
+  endPath(false);
+  return 0;
+}
+
+int Console::endAfterBreak() {
+  errors_.beginEnd(true);
+  keyboard_.discard();
+  writeReportText("*Break*");
+  endPath(true);
+  return 0;
+}
+
+int Console::endAfterUntrappedError(int error_number) {
+  errors_.beginEnd(true);
+  writeReportText("\r\n" + untrappedReport(error_number, errors_.place()) + "\r\n");
+  endPath(true);
+  // A script that ran the program must learn that it failed.
+  return 1;
+}
+
+}  // namespace graf::console

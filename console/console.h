@@ -1,0 +1,104 @@
+#pragma once
+
+// The console layer as the program sees it: one object owning the screen, the keyboard,
+// the tune player, the file table and the error state for the whole run. Every operation
+// begins with `StatementCheck`, so the program never has to remember it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/error_state.h"
+#include "console/file_table.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/tune_player.h"
+#include "host/host.h"
+
+namespace graf::console {
+
+class Console {
+ public:
+  explicit Console(host::Host& host);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Screen and text output.
+  void SetGraphicsMode(int mode);
+  void ClearScreen();
+  void SetTextColor(int colour);
+  void MoveCursor(int row, int column);
+  void PrintText(std::string_view text, bool ending);
+  void PrintNumber(float value, bool ending);
+  void PrintSpaces(int count);
+  void FillBox(float x1, float y1, float x2, float y2, int colour);
+  void Beep();
+
+  // Keys.
+  std::string PollKey();
+  // Blocks until a key or a key flag arrives; a wait, not an operation of its own.
+  void waitForInput();
+  void InputLine(std::string_view prompt, bool question_mark, std::string& target);
+  void InputLine(std::string_view prompt, bool question_mark, float& target);
+
+  // Tune.
+  void PlayTune(std::string_view tune);
+
+  // Sequential files.
+  void OpenFile(std::string_view name, int number, FileMode mode);
+  void WriteItem(int number, std::string_view text);
+  void WriteItem(int number, float value);
+  void ReadField(int number, std::string& target);
+  void ReadField(int number, float& target);
+  void CloseFile(int number);
+  void CloseAllFiles();
+
+  // Break, pause and printer echo.
+  void StatementCheck();
+
+  // Errors.
+  void SetErrorTrap(bool armed);
+  ErrorState& errors() { return errors_; }
+  // The program entered one of its named places; the place of an error is counted from
+  // here.
+  void enterPlace(std::uint16_t place);
+  ErrorPlace currentPlace() const { return {place_, statements_}; }
+
+  // The layer's share of the state reset, in two halves around the program's own: first
+  // the tune stopped and every file written back and closed (a failure there still
+  // reaches the trap), last the error state cleared.
+  void resetSoundAndFiles();
+  void clearErrorState() { errors_.clear(); }
+
+  // The three ways to the end. Each closes files, stops the sound, shows the key prompt
+  // where the way asks for it, restores the display and gives the exit status.
+  int endProgram();
+  int endAfterBreak();
+  int endAfterUntrappedError(int error_number);
+
+  Screen& screen() { return screen_; }
+  Keyboard& keyboard() { return keyboard_; }
+  TunePlayer& tune() { return tune_; }
+  FileTable& files() { return files_; }
+
+ private:
+  void writeReportText(std::string_view text);
+  void endPath(bool key_prompt);
+  void waitWhilePaused();
+  void echoToPrinter(std::uint8_t byte);
+  void closeFilesForTheEnd();
+
+  host::Host& host_;
+  Screen screen_;
+  Keyboard keyboard_;
+  ErrorState errors_;
+  TunePlayer tune_;
+  FileTable files_;
+  bool printer_echo_ = false;
+  host::FileHandle printer_ = -1;
+  std::uint16_t place_ = 0;
+  std::uint16_t statements_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace graf::console

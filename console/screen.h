@@ -1,0 +1,69 @@
+#pragma once
+
+// The graphics screen: a 640x480 frame of colour numbers with an 80x30 text grid over
+// it, a cursor and a text colour. One instance for the whole program.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace graf::console {
+
+constexpr int kTextRows = 30;
+constexpr int kTextColumns = 80;
+constexpr int kWindowRows = 29;  // rows 1..29 scroll; row 30 stays
+constexpr int kCellWidthPx = 8;
+constexpr int kCellHeightPx = 16;
+
+class Screen {
+ public:
+  explicit Screen(host::Display& display);
+
+  void SetGraphicsMode(int mode);
+  void ClearScreen();
+  void SetTextColor(int colour);
+  void MoveCursor(int row, int column);
+  void PutChar(std::uint8_t ch);
+  void NewLine();
+  void PrintText(std::string_view text, bool ending);
+  void PrintSpaces(int count);
+  void FillBox(float x1, float y1, float x2, float y2, int colour);
+
+  // Puts the host's display back as it was before the graphics mode.
+  void restoreDisplay();
+
+  // Code 7 rings through this; the console routes it to its Beep.
+  void setBellHandler(std::function<void()> bell) { bell_ = std::move(bell); }
+  // Every character printed (not the editor's cursor) is also handed here while set.
+  void setEchoSink(std::function<void(std::uint8_t)> echo) { echo_ = std::move(echo); }
+
+  // The visible cursor of line input: exclusive-or of a glyph in the text colour, so
+  // that drawing it twice leaves the cell as it was.
+  void xorGlyph(int row, int column, std::uint8_t ch);
+
+  bool inGraphicsMode() const { return graphics_; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  int textColor() const { return colour_; }
+  const host::Frame& frame() const { return frame_; }
+  const host::Palette& palette() const { return palette_; }
+
+ private:
+  void drawGlyph(int row, int column, std::uint8_t ch);
+  void scrollWindow();
+  void changed() { display_.markDirty(); }
+
+  host::Display& display_;
+  host::Frame frame_{};
+  host::Palette palette_{};
+  bool graphics_ = false;
+  int row_ = 1;
+  int column_ = 1;  // 81: the row is full and the next character wraps first
+  int colour_ = 15;
+  std::function<void()> bell_;
+  std::function<void(std::uint8_t)> echo_;
+};
+
+}  // namespace graf::console

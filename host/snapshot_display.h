@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+namespace graf::host {
+
+// Wraps a display so that the screen is written as a PNG when the program puts the
+// display back: the last picture, taken before the mode is restored.
+class SnapshotDisplay final : public Display {
+ public:
+  SnapshotDisplay(Display& inner, std::string path) : inner_(inner), path_(std::move(path)) {}
+
+  bool open(const Frame& frame, const Palette& palette) override;
+  void markDirty() override { inner_.markDirty(); }
+  void close() override;
+
+  // False when the snapshot could not be written.
+  bool written() const { return written_; }
+
+ private:
+  Display& inner_;
+  std::string path_;
+  const Frame* frame_ = nullptr;
+  const Palette* palette_ = nullptr;
+  bool written_ = false;
+};
+
+}  // namespace graf::host

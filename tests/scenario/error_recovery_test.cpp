@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "support/program_run.h"
+
+namespace graf {
+namespace {
+
+using testing::cellColour;
+using testing::ProgramRun;
+using testing::rowTrimmed;
+
+const std::string kMessage1 =
+    "Doslo k chybe! Pravdepodobne jste se pokusil nacist graf, ktery neexistuje.";
+const std::string kMessage2 = "Stiskni klavesu a program bude znovu spusten.";
+const std::string kBannerMiddle = std::string(20, ' ') + "\xBA WELCOME TO PORVANEK MERIDOTAK \xBA";
+
+struct HandlerSeen {
+  std::vector<std::string> rows;
+  int colour_row1 = -1, colour_row2 = -1;
+  std::size_t bells = 0;
+};
+
+HandlerSeen lookAtHandler(ProgramRun& r) {
+  HandlerSeen seen;
+  seen.rows = testing::screenRows(r.h.screen());
+  seen.colour_row1 = cellColour(r.h.screen(), 1, 1);
+  seen.colour_row2 = cellColour(r.h.screen(), 2, 1);
+  seen.bells = static_cast<std::size_t>(
+      std::count(r.h.streams.output().begin(), r.h.streams.output().end(), '\a'));
+  return seen;
+}
+
+void expectHandlerScreen(const HandlerSeen& seen, int colour) {
+  EXPECT_EQ(seen.rows[0], kMessage1);
+  EXPECT_EQ(seen.rows[1], kMessage2);
+  for (std::size_t row = 2; row < seen.rows.size(); ++row) EXPECT_EQ(seen.rows[row], "") << row;
+  EXPECT_EQ(seen.colour_row1, colour);
+  EXPECT_EQ(seen.colour_row2, colour);
+}
+
+TEST(ErrorRecovery, LoadingAMissingGraphRestartsTheProgramEachTime) {
+  ProgramRun r;
+  r.h.streams.setOutputIsConsole(false);  // each bell then shows as byte 7
+  std::vector<HandlerSeen> handlers;
+  std::vector<std::string> banners;
+  for (int round = 0; round < 3; ++round) {
+    r.thenType("x2\rnothere\r")
+        .thenDo([&](host::ScriptedKeys& k) {
+          handlers.push_back(lookAtHandler(r));
+          k.type("k");
+        })
+        .thenDo([&](host::ScriptedKeys&) { banners.push_back(rowTrimmed(r.h.screen(), 2)); });
+  }
+  r.thenType("x3\r");
+  EXPECT_EQ(r.run(), 0);
+  ASSERT_EQ(handlers.size(), 3u);
+  for (std::size_t i = 0; i < handlers.size(); ++i) {
+    expectHandlerScreen(handlers[i], 4);
+    EXPECT_EQ(handlers[i].bells, i + 1) << "one bell per failure";
+    EXPECT_EQ(banners[i], kBannerMiddle) << "the banner returns after the key";
+  }
+}
+
+TEST(ErrorRecovery, MessageTakesTheColourInForceWhenTheFailureHappened) {
+  const struct {
+    std::string name;
+    std::string keys;
+    int colour;
+  } cases[] = {
+      {"no columns: fails before the chart sets its colour", "x1\r0\r", 4},
+      {"value too wide in column 1: fails while drawing",
+       "x1\r10\r" + std::string("t\r") + "t\rt\rt\rt\rt\rt\rt\rt\rt\r" +
+           "1e10\r1\r1\r1\r1\r1\r1\r1\r1\r1\r",
+       7},
+  };
+  for (const auto& c : cases) {
+    ProgramRun r;
+    HandlerSeen seen;
+    r.thenType(c.keys).thenDo([&](host::ScriptedKeys& k) {
+      seen = lookAtHandler(r);
+      k.closeWindow();
+    });
+    r.run();
+    expectHandlerScreen(seen, c.colour);
+  }
+}
+
+TEST(ErrorRecovery, KeysTypedBeforeTheMessageAreDiscarded) {
+  ProgramRun r;
+  bool waited_at_message = false;
+  // 30 keys after the failing count are thrown away; the handler still waits.
+  r.thenType("x1\r0\r" + std::string(30, 'k')).thenDo([&](host::ScriptedKeys& k) {
+    waited_at_message = rowTrimmed(r.h.screen(), 1) == kMessage1;
+    k.closeWindow();
+  });
+  r.run();
+  EXPECT_TRUE(waited_at_message);
+}
+
+struct BreakCase {
+  std::string name;
+  std::string keys_before;  // typed first; the break comes at the next wait after them
+  int row, column;          // where "*Break*" must start
+};
+
+TEST(ErrorRecovery, BreakWritesItsMarkWhereTheCursorWasThenPromptsAndEndsWithZero) {
+  const BreakCase cases[] = {
+      {"at the banner's key wait", "", 4, 1},
+      {"at the menu prompt", "x", 4, 3},
+      {"inside the line editor", "xab", 4, 5},
+      // The chart leaves the cursor on row 29; the prompt's line end scrolls the mark up.
+      {"during the chart's wait", "x1\r1\rt\r5\r", 28, 1},
+      {"during the handler's wait", "x1\r0\r", 3, 1},
+  };
+  for (const auto& c : cases) {
+    ProgramRun r;
+    std::string mark_row, prompt_row;
+    if (!c.keys_before.empty()) r.thenType(c.keys_before);
+    r.thenDo([](host::ScriptedKeys& k) { k.pressBreak(); }).thenDo([&](host::ScriptedKeys& k) {
+      mark_row = testing::rowText(r.h.screen(), c.row);
+      prompt_row = rowTrimmed(r.h.screen(), c.row + 1);
+      k.type("k");
+    });
+    EXPECT_EQ(r.run(), 0) << c.name;
+    EXPECT_EQ(mark_row.substr(static_cast<std::size_t>(c.column - 1), 7), "*Break*") << c.name;
+    EXPECT_EQ(prompt_row, "Hit any key to return to system") << c.name;
+    EXPECT_FALSE(r.h.display.isOpen()) << c.name;
+  }
+}
+
+TEST(ErrorRecovery, PauseHoldsAtTheNextCheckUntilPressedAgain) {
+  ProgramRun r;
+  bool menu_while_paused = true;
+  r.thenDo([&](host::ScriptedKeys& k) {
+     k.pressPause();
+     k.type("x");
+   })
+      .thenDo([&](host::ScriptedKeys&) {
+        // Still paused at the banner: the key has not been taken.
+        menu_while_paused = rowTrimmed(r.h.screen(), 2) != kBannerMiddle;
+      })
+      .thenDo([](host::ScriptedKeys& k) { k.pressPause(); })
+      .thenType("3\r");
+  EXPECT_EQ(r.run(), 0);
+  EXPECT_FALSE(menu_while_paused);
+}
+
+TEST(ErrorRecovery, BreakDuringAPauseEndsTheProgram) {
+  ProgramRun r;
+  std::string prompt_row;
+  r.thenDo([](host::ScriptedKeys& k) { k.pressPause(); })
+      .thenDo([](host::ScriptedKeys& k) { k.pressBreak(); })
+      .thenDo([&](host::ScriptedKeys& k) {
+        prompt_row = rowTrimmed(r.h.screen(), 5);
+        k.type("k");
+      });
+  EXPECT_EQ(r.run(), 0);
+  EXPECT_EQ(prompt_row, "Hit any key to return to system");
+}
+
+}  // namespace
+}  // namespace graf

@@ -1,0 +1,72 @@
+#include "support/headless.h"
+
+#include <map>
+
+#include "console/font.h"
+
+namespace graf::testing {
+
+HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input,
+                                 host::HostFiles* disk)
+    : streams(redirected_input ? host::CapturedStreams(*redirected_input)
+                               : host::CapturedStreams()),
+      host{display, keys, tone, disk ? *disk : files, streams, clock} {
+  console = std::make_unique<console::Console>(host);
+  keys.setSoundBusy([this] { return console->tune().sounding(); });
+}
+
+namespace {
+
+using Bits = std::array<std::uint8_t, 16>;
+
+const std::map<Bits, char>& glyphIndex() {
+  static const std::map<Bits, char> index = [] {
+    std::map<Bits, char> m;
+    // Printable ASCII first, so that a shape shared with a control code reads as ASCII.
+    for (int c = 32; c < 127; ++c) m.emplace(console::kFontCp437[c], static_cast<char>(c));
+    for (int c = 0; c < 256; ++c) m.emplace(console::kFontCp437[c], static_cast<char>(c));
+    return m;
+  }();
+  return index;
+}
+
+}  // namespace
+
+std::string rowText(const console::Screen& screen, int row) {
+  std::string text;
+  const auto& frame = screen.frame();
+  for (int column = 1; column <= 80; ++column) {
+    Bits bits{};
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const int px = (column - 1) * 8 + x, py = (row - 1) * 16 + y;
+        if (frame[static_cast<std::size_t>(py * 640 + px)] != 0) bits[y] |= 0x80 >> x;
+      }
+    }
+    const auto it = glyphIndex().find(bits);
+    text += it == glyphIndex().end() ? '?' : it->second;
+  }
+  return text;
+}
+
+std::string rowTrimmed(const console::Screen& screen, int row) {
+  std::string text = rowText(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+int cellColour(const console::Screen& screen, int row, int column) {
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int v = pixel(screen, (column - 1) * 8 + x, (row - 1) * 16 + y);
+      if (v != 0) return v;
+    }
+  }
+  return 0;
+}
+
+int pixel(const console::Screen& screen, int x, int y) {
+  return screen.frame()[static_cast<std::size_t>(y * 640 + x)];
+}
+
+}  // namespace graf::testing

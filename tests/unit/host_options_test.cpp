@@ -1,0 +1,46 @@
+#include "app/host_options.h"
+
+#include <gtest/gtest.h>
+
+namespace graf::app {
+namespace {
+
+TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    bool headless;
+    int scale;
+    std::string snapshot, wav;
+  } cases[] = {
+      {{}, true, false, 0, "", ""},
+      {{"--headless"}, true, true, 0, "", ""},
+      {{"--scale", "3"}, true, false, 3, "", ""},
+      {{"--headless", "--snapshot", "a.png", "--wav", "b.wav"}, true, true, 0, "a.png", "b.wav"},
+      {{"--scale"}, false},
+      {{"--scale", "0"}, false},
+      {{"--scale", "2x"}, false},
+      {{"--snapshot"}, false},
+      {{"--snapshot", ""}, false},
+      {{"--frobnicate"}, false},
+      {{"graf1.grf"}, false},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseHostOptions(c.args);
+    const auto* options = std::get_if<HostOptions>(&parsed);
+    ASSERT_EQ(options != nullptr, c.ok) << ::testing::PrintToString(c.args);
+    if (!options) {
+      EXPECT_TRUE(std::holds_alternative<BadOptions>(parsed));
+      continue;
+    }
+    EXPECT_EQ(options->headless, c.headless);
+    EXPECT_EQ(options->scale, c.scale);
+    EXPECT_EQ(options->snapshot_png, c.snapshot);
+    EXPECT_EQ(options->wav, c.wav);
+  }
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parseHostOptions({"--headless", "--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parseHostOptions({"--version"})));
+}
+
+}  // namespace
+}  // namespace graf::app
