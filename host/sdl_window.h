@@ -1,0 +1,86 @@
+#pragma once
+
+// The screen and keyboard in a desktop window: the 640x480 frame shown at a whole-number
+// scale with a black border, keys in their PC form, Print Screen snapshots.
+//
+// Everything here runs on the main thread: SDL's events are pumped only from pump() and
+// waitForInput(), which the console calls at every statement check and in every wait.
+
+#include <SDL.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "host/host.h"
+#include "host/snapshot_file.h"
+
+namespace graf::host {
+
+struct SdlWindowOptions {
+  int scale = 0;  // 0: the largest whole number that fits the desktop
+  bool fullscreen = false;
+  std::filesystem::path snapshot_directory;  // where Print Screen saves
+};
+
+class SdlWindow final : public Display, public KeySource {
+ public:
+  // `clock` is the one that deadlines of waitForInput are measured on; `streams` receives
+  // the one-line notes about snapshots. Both must outlive the window.
+  SdlWindow(Clock& clock, Streams& streams, SdlWindowOptions options);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Display
+  bool open(const Frame& frame, const Palette& palette) override;
+  void markDirty() override { dirty_ = true; }
+  void close() override;
+  // Why the last open() failed, for the report that suggests --headless.
+  const std::string& failureReason() const { return failure_reason_; }
+
+  // Keys
+  void pump() override;
+  std::optional<Keystroke> takeKey() override;
+  bool keyWaiting() override;
+  void discardKeys() override { keys_.clear(); }
+  KeyFlags takeFlags() override;
+  void waitForInput(std::optional<Nanos> deadline) override;
+  void waitForFlags(std::optional<Nanos> deadline) override;
+
+ private:
+  bool isOpen() const { return window_ != nullptr; }
+  void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
+  void handleEvent(const SDL_Event& event);
+  void handleKeyDown(const SDL_KeyboardEvent& event);
+  void queueKey(Keystroke key);
+  void presentIfDue();
+  void present();
+  void toggleFullscreen();
+  void saveSnapshot();
+  int initialScale() const;
+
+  Clock& clock_;
+  Streams& streams_;
+  SdlWindowOptions options_;
+  SnapshotFiles snapshots_;
+  std::string failure_reason_;
+
+  bool video_initialized_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  const Frame* frame_ = nullptr;
+  const Palette* palette_ = nullptr;
+
+  bool dirty_ = false;
+  Nanos last_present_{};
+  Nanos refresh_period_{};
+
+  std::deque<Keystroke> keys_;
+  KeyFlags flags_;
+  // Alt+letter and Ctrl combinations are followed by a text event that must not type.
+  bool swallow_text_ = false;
+};
+
+}  // namespace graf::host

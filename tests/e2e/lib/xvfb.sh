@@ -1,0 +1,63 @@
+# Sourced by the window test and the idle benchmark: a private X server of exactly
+# 640x480, so the window opens at scale 1 in the top left corner, and helpers to read
+# its pixels. Needs Xvfb, xdotool and ImageMagick's import and convert.
+
+xvfb_pid=""
+graf_pid=""
+
+stop_all() {
+  [ -n "$graf_pid" ] && kill "$graf_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+
+# start_xvfb WORKDIR: starts the server on a free display and exports DISPLAY.
+start_xvfb() {
+  local work="$1"
+  : >"$work/display"
+  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" \
+    2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# pixel X Y: the colour of one screen pixel as #RRGGBB.
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tail -n1
+}
+
+# screen_matches SHOT "X Y #RRGGBB" ...: every listed pixel of the screenshot has its colour.
+screen_matches() {
+  local shot="$1" spec x y want got
+  shift
+  for spec in "$@"; do
+    read -r x y want <<<"$spec"
+    got=$(convert "$shot" -crop "1x1+$x+$y" -depth 8 txt:- | sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tail -n1)
+    [ "${got^^}" = "${want^^}" ] || { mismatch="($x,$y) is $got, not $want"; return 1; }
+  done
+}
+
+# wait_for_screen SECONDS SHOT [KEY] -- "X Y #RRGGBB" ...: takes screenshots until they
+# match, pressing KEY (if not empty) before each further try.
+wait_for_screen() {
+  local seconds="$1" shot="$2" key="$3"
+  shift 3
+  [ "$1" = "--" ] && shift
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    import -window root "$shot" 2>/dev/null && screen_matches "$shot" "$@" && return 0
+    if ((SECONDS >= deadline)); then
+      echo "screen did not show what was expected within ${seconds}s: $mismatch"
+      return 1
+    fi
+    kill -0 "$graf_pid" 2>/dev/null || { echo "graf is no longer running"; return 1; }
+    [ -n "$key" ] && xdotool key "$key"
+    sleep 0.3
+  done
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The real window in a real X server: the red banner, a key, the menu, then 3 and Enter
+# end the program with status 0. Keys are real X key events; colours are checked exactly.
+set -euo pipefail
+graf="$1"
+source_dir="$2"
+work=$(mktemp -d)
+source "$source_dir/tests/e2e/lib/xvfb.sh"
+trap 'stop_all; rm -rf "$work"' EXIT
+cd "$work"
+
+start_xvfb "$work"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+"$graf" >"$work/stdout" 2>"$work/stderr" &
+graf_pid=$!
+
+red='#AA0000'
+black='#000000'
+# The frame of the banner in colour 4: the top corner and line (row 1), the side and a
+# letter of WELCOME (row 2), the bottom corner (row 3); nothing below it.
+wait_for_screen 30 banner.png "" -- \
+  "163 6 $red" "160 6 $black" "200 6 $red" "200 7 $black" "416 6 $red" "422 6 $black" \
+  "163 20 $red" "164 20 $black" "177 24 $red" "176 24 $black" \
+  "163 40 $red" "167 40 $red" "163 56 $black" ||
+  { cat "$work/stderr"; exit 1; }
+echo "banner shown"
+
+# Keys typed while the tune plays are flushed, so press space until the menu comes; the
+# blanks that reach the menu's prompt are trimmed from the answer.
+wait_for_screen 30 menu.png space -- \
+  "130 13 $red" "128 13 $black" "132 4 $red" \
+  "2 52 $red" "4 59 $black" "4 60 $red" "416 6 $black" ||
+  { cat "$work/stderr"; exit 1; }
+echo "menu shown"
+
+xdotool key 3 Return
+status=0
+for _ in $(seq 100); do
+  kill -0 "$graf_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$graf_pid" 2>/dev/null; then
+  echo "graf did not end after 3 and Enter"
+  exit 1
+fi
+wait "$graf_pid" || status=$?
+graf_pid=""
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/stderr"; exit 1; }
+echo "window test ok"
