@@ -1,5 +1,6 @@
 // Builds one host from the host options, hands it to the console and runs the program.
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,7 +13,10 @@
 #include "host/headless_display.h"
 #include "host/posix_files.h"
 #include "host/process_streams.h"
+#include "host/real_clock.h"
 #include "host/scripted_keys.h"
+#include "host/sdl_audio.h"
+#include "host/sdl_window.h"
 #include "host/snapshot_display.h"
 #include "host/tone_recorder.h"
 #include "host/virtual_clock.h"
@@ -80,9 +84,34 @@ int runHeadless(const HostOptions& options) {
 }
 
 int runWindow(const HostOptions& options) {
-  (void)options;
-  std::cerr << "graf: the window is not available in this build; try --headless\n";
-  return 1;
+  graf::host::RealClock clock;
+  graf::host::ProcessStreams streams;
+  std::unique_ptr<graf::host::WavWriter> wav;
+  if (!options.wav.empty()) {
+    wav = graf::host::WavWriter::create(options.wav);
+    if (!wav) std::cerr << "graf: cannot write " << options.wav << "\n";
+  }
+  graf::host::SdlWindow window(
+      clock, streams, {options.scale, options.fullscreen, std::filesystem::current_path()});
+  std::optional<graf::host::SnapshotDisplay> snapshot;
+  int status = 0;
+  {
+    graf::host::SdlAudio audio(wav.get());  // ends before the recording is closed
+    graf::host::PosixFiles files(".");
+    graf::host::Host host{
+        withSnapshot(window, options, snapshot), window, audio, files, streams, clock};
+    status = runProgram(host);
+  }
+  if (wav) wav->close();
+  if (!window.failureReason().empty()) {
+    std::cerr << "graf: no window could be opened (" << window.failureReason()
+              << "); run graf --headless to go without a display\n";
+  }
+  if (snapshot && !options.snapshot_png.empty() && !snapshot->written() &&
+      window.failureReason().empty()) {
+    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
+  }
+  return status;
 }
 
 }  // namespace
