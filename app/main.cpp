@@ -1,6 +1,9 @@
 // Builds one host from the host options, hands it to the console and runs the program.
 
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,43 +11,107 @@
 #include "app/program.h"
 #include "console/console.h"
 #include "host/headless_display.h"
+#include "host/posix_files.h"
 #include "host/process_streams.h"
+#include "host/real_clock.h"
 #include "host/scripted_keys.h"
+#include "host/sdl_audio.h"
+#include "host/sdl_window.h"
+#include "host/snapshot_display.h"
+#include "host/tone_recorder.h"
 #include "host/virtual_clock.h"
+#include "host/virtual_tone.h"
+#include "host/wav_writer.h"
 
 namespace {
 
 using graf::app::HostOptions;
 
-class SilentTone final : public graf::host::ToneOutput {
- public:
-  explicit SilentTone(graf::host::VirtualClock& clock) : clock_(clock) {}
-  void start(graf::host::TickSink&) override {}
-  void holdTick() override {}
-  void releaseTick() override {}
-  void waitTick() override { clock_.advanceOneTick(); }
-  void stop() override {}
-
- private:
-  graf::host::VirtualClock& clock_;
+// Records the sound to a WAV file while the program runs, when asked to.
+struct WavRecording {
+  explicit WavRecording(const std::string& path) {
+    if (path.empty()) return;
+    wav = graf::host::WavWriter::create(path);
+    if (!wav) {
+      std::cerr << "graf: cannot write " << path << "\n";
+      return;
+    }
+    recorder = std::make_unique<graf::host::ToneRecorder>(
+        wav->sampleRateHz(),
+        [this](const float* samples, std::size_t count) { wav->write(samples, count); });
+  }
+  ~WavRecording() {
+    if (recorder) recorder->finish();
+    if (wav) wav->close();
+  }
+  std::unique_ptr<graf::host::WavWriter> wav;
+  std::unique_ptr<graf::host::ToneRecorder> recorder;
 };
 
-int runHeadless(const HostOptions&) {
-  graf::host::VirtualClock clock;
-  graf::host::HeadlessDisplay display;
-  graf::host::ScriptedKeys keys(clock);
-  SilentTone tone(clock);
-  graf::host::ProcessStreams streams;
-  graf::host::Host host{display, keys, tone, nullptr, streams, clock};
+// The display, wrapped so that it leaves a snapshot when asked to.
+graf::host::Display& withSnapshot(graf::host::Display& display, const HostOptions& options,
+                                  std::optional<graf::host::SnapshotDisplay>& wrapper) {
+  if (options.snapshot_png.empty()) return display;
+  wrapper.emplace(display, options.snapshot_png);
+  return *wrapper;
+}
+
+int runProgram(graf::host::Host& host) {
   graf::console::Console console(host);
   graf::app::Program program(console);
   return program.run();
 }
 
+int runHeadless(const HostOptions& options) {
+  graf::host::VirtualClock clock;
+  graf::host::HeadlessDisplay display;
+  std::optional<graf::host::SnapshotDisplay> snapshot;
+  graf::host::ScriptedKeys keys(clock);
+  WavRecording recording(options.wav);  // outlives the tone generator that feeds it
+  graf::host::VirtualTone tone(clock);
+  tone.keepHistory(false);
+  keys.setSoundBusy([&tone] { return tone.sinkSounding(); });
+  tone.recordTo(recording.recorder.get());
+  graf::host::PosixFiles files(".");
+  graf::host::ProcessStreams streams;
+  graf::host::Host host{
+      withSnapshot(display, options, snapshot), keys, tone, files, streams, clock};
+  const int status = runProgram(host);
+  if (snapshot && !snapshot->written()) {
+    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
+  }
+  return status;
+}
+
 int runWindow(const HostOptions& options) {
-  (void)options;
-  std::cerr << "graf: the window is not available in this build; try --headless\n";
-  return 1;
+  graf::host::RealClock clock;
+  graf::host::ProcessStreams streams;
+  std::unique_ptr<graf::host::WavWriter> wav;
+  if (!options.wav.empty()) {
+    wav = graf::host::WavWriter::create(options.wav);
+    if (!wav) std::cerr << "graf: cannot write " << options.wav << "\n";
+  }
+  graf::host::SdlWindow window(
+      clock, streams, {options.scale, options.fullscreen, std::filesystem::current_path()});
+  std::optional<graf::host::SnapshotDisplay> snapshot;
+  int status = 0;
+  {
+    graf::host::SdlAudio audio(wav.get());  // ends before the recording is closed
+    graf::host::PosixFiles files(".");
+    graf::host::Host host{
+        withSnapshot(window, options, snapshot), window, audio, files, streams, clock};
+    status = runProgram(host);
+  }
+  if (wav) wav->close();
+  if (!window.failureReason().empty()) {
+    std::cerr << "graf: no window could be opened (" << window.failureReason()
+              << "); run graf --headless to go without a display\n";
+  }
+  if (snapshot && !options.snapshot_png.empty() && !snapshot->written() &&
+      window.failureReason().empty()) {
+    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
+  }
+  return status;
 }
 
 }  // namespace

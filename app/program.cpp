@@ -47,8 +47,9 @@ void Program::startUp() {
 }
 
 void Program::ResetProgramState() {
-  con_.resetLayerState();
+  con_.resetSoundAndFiles();
   s_ = ProgramState{};
+  con_.clearErrorState();
 }
 
 void Program::EndProgram() {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "console/errors.h"
+#include "console/field_reader.h"
 #include "console/number_text.h"
 
 namespace graf::console {
@@ -13,12 +14,37 @@ constexpr host::Nanos kPromptPause = std::chrono::milliseconds(250);
 }  // namespace
 
 Console::Console(host::Host& host)
-    : host_(host), screen_(host.display), keyboard_(host.keys, host.streams) {
-  screen_.setBellHandler([this] { Beep(); });
+    : host_(host),
+      screen_(host.display),
+      keyboard_(host.keys, host.streams),
+      tune_(host.tone, [this] { checkKeys(); }),
+      files_(host.files, FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
+                                     [this]() -> int {
+                                       const auto key = keyboard_.wait([this] { checkKeys(); });
+                                       return key.extended() ? 0 : key.code;
+                                     }}) {
+  screen_.setBellHandler([this] { ringBell(); });
+  screen_.setEchoSink([this](std::uint8_t byte) {
+    if (printer_echo_) echoToPrinter(byte);
+  });
+}
+
+void Console::echoToPrinter(std::uint8_t byte) {
+  if (printer_ < 0) {
+    const auto opened = host_.files.open(std::string{host_.files.currentDrive()} + ":\\LPT1.PRN",
+                                         host::OpenMode::kAppend);
+    if (opened.error != 0) return;  // the echo is a copy; the screen output goes on
+    printer_ = opened.handle;
+  }
+  host_.files.write(printer_, std::span<const std::uint8_t>(&byte, 1));
 }
 
 void Console::StatementCheck() {
   ++statements_;
+  checkKeys();
+}
+
+void Console::checkKeys() {
   host_.keys.pump();
   const host::KeyFlags flags = host_.keys.takeFlags();
   if (flags.quit_requested) throw ProgramEnd{};
@@ -80,6 +106,12 @@ void Console::FillBox(float x1, float y1, float x2, float y2, int colour) {
 }
 
 void Console::Beep() {
+  StatementCheck();
+  ringBell();
+}
+
+void Console::ringBell() {
+  tune_.bell();
   // A redirected standard output gets the bell character itself.
   if (!host_.streams.outputIsConsole()) host_.streams.writeOutput("\a");
 }
@@ -98,7 +130,42 @@ void Console::waitForInput() {
 
 void Console::PlayTune(std::string_view tune) {
   StatementCheck();
-  (void)tune;
+  tune_.PlayTune(tune);
+}
+
+void Console::OpenFile(std::string_view name, int number, FileMode mode) {
+  StatementCheck();
+  files_.OpenFile(name, number, mode);
+}
+
+void Console::WriteItem(int number, std::string_view text) {
+  StatementCheck();
+  files_.WriteItem(number, text);
+}
+
+void Console::WriteItem(int number, float value) {
+  StatementCheck();
+  files_.WriteItem(number, value);
+}
+
+void Console::ReadField(int number, std::string& target) {
+  StatementCheck();
+  console::ReadField(files_, number, target);
+}
+
+void Console::ReadField(int number, float& target) {
+  StatementCheck();
+  console::ReadField(files_, number, target);
+}
+
+void Console::CloseFile(int number) {
+  StatementCheck();
+  files_.CloseFile(number);
+}
+
+void Console::CloseAllFiles() {
+  StatementCheck();
+  files_.CloseAllFiles();
 }
 
 void Console::SetErrorTrap(bool armed) {
@@ -115,8 +182,24 @@ void Console::enterPlace(std::uint16_t place) {
   statements_ = 0;
 }
 
-void Console::resetLayerState() {
-  errors_.clear();
+void Console::resetSoundAndFiles() {
+  tune_.stop();
+  files_.CloseAllFiles();
+}
+
+void Console::closeFilesForTheEnd() {
+  // A failure while ending is reported, and the end goes on.
+  for (;;) {
+    try {
+      files_.CloseAllFiles();
+      break;
+    } catch (const RuntimeError& e) {
+      errors_.take(e.number, currentPlace());
+      writeReportText("\r\n" + untrappedReport(e.number, errors_.place()) + "\r\n");
+    }
+  }
+  if (printer_ >= 0) host_.files.close(printer_);
+  printer_ = -1;
 }
 
 void Console::writeReportText(std::string_view text) {
@@ -136,6 +219,9 @@ void Console::writeReportText(std::string_view text) {
 }
 
 void Console::endPath(bool key_prompt) {
+  closeFilesForTheEnd();
+  tune_.stop();
+  host_.tone.stop();
   // Without the graphics screen there is nothing to show the prompt on or take a key from.
   if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole() &&
       screen_.inGraphicsMode()) {

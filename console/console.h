@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "console/error_state.h"
+#include "console/file_table.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/tune_player.h"
 #include "host/host.h"
 
 namespace graf::console {
-
-enum class FileMode { kInput = 1, kOutput = 2 };
 
 class Console {
  public:
@@ -53,8 +53,12 @@ class Console {
   void CloseFile(int number);
   void CloseAllFiles();
 
-  // Break, pause and printer echo.
+  // Break, pause and printer echo: `StatementCheck` begins every operation and counts it
+  // for the place of an error; `checkKeys` is the same check inside the waits.
   void StatementCheck();
+  void checkKeys();
+  // The bell inside an operation: a refused key, a printed code 7.
+  void ringBell();
 
   // Errors.
   void SetErrorTrap(bool armed);
@@ -64,9 +68,11 @@ class Console {
   void enterPlace(std::uint16_t place);
   ErrorPlace currentPlace() const { return {place_, statements_}; }
 
-  // The layer's share of the state reset: the tune stopped, every file written back and
-  // closed, the error state cleared.
-  void resetLayerState();
+  // The layer's share of the state reset, in two halves around the program's own: first
+  // the tune stopped and every file written back and closed (a failure there still
+  // reaches the trap), last the error state cleared.
+  void resetSoundAndFiles();
+  void clearErrorState() { errors_.clear(); }
 
   // The three ways to the end. Each closes files, stops the sound, shows the key prompt
   // where the way asks for it, restores the display and gives the exit status.
@@ -76,17 +82,24 @@ class Console {
 
   Screen& screen() { return screen_; }
   Keyboard& keyboard() { return keyboard_; }
+  TunePlayer& tune() { return tune_; }
+  FileTable& files() { return files_; }
 
  private:
   void writeReportText(std::string_view text);
   void endPath(bool key_prompt);
   void waitWhilePaused();
+  void echoToPrinter(std::uint8_t byte);
+  void closeFilesForTheEnd();
 
   host::Host& host_;
   Screen screen_;
   Keyboard keyboard_;
   ErrorState errors_;
+  TunePlayer tune_;
+  FileTable files_;
   bool printer_echo_ = false;
+  host::FileHandle printer_ = -1;
   std::uint16_t place_ = 0;
   std::uint16_t statements_ = 0;
   bool ended_ = false;

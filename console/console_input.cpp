@@ -8,8 +8,8 @@ namespace {
 void inputInto(Console& console, std::string_view prompt, bool question_mark,
                const InputTarget& target) {
   LineInput input(
-      console.screen(), console.keyboard(), [&console] { console.Beep(); },
-      [&console] { console.StatementCheck(); });
+      console.screen(), console.keyboard(), [&console] { console.ringBell(); },
+      [&console] { console.checkKeys(); });
   input.InputLine(prompt, question_mark, std::span(&target, 1));
 }
 

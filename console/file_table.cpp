@@ -169,23 +169,21 @@ void FileTable::putBytes(int number, std::string_view bytes) {
 
 void FileTable::putByte(Entry& entry, std::uint8_t byte) {
   if (entry.target == Target::kScreen) {
-    devices_.screen_output(byte);
+    if (devices_.screen_output) devices_.screen_output(byte);
     return;
   }
-  bool full = false;
-  if (entry.count == entry.buffer.size()) {
-    if (const int error = writeBack(entry, full)) {
-      if (full) removeEntry(entry);
-      raise(error);
-    }
-  }
+  if (entry.count == entry.buffer.size()) writeBackOrRaise(entry);
   entry.buffer[entry.count++] = byte;
   // A device takes every byte as it comes rather than one call late.
-  if (entry.is_device) {
-    if (const int error = writeBack(entry, full)) {
-      if (full) removeEntry(entry);
-      raise(error);
-    }
+  if (entry.is_device) writeBackOrRaise(entry);
+}
+
+void FileTable::writeBackOrRaise(Entry& entry) {
+  bool full = false;
+  if (const int error = writeBack(entry, full)) {
+    // A full medium ends the file; a refusal leaves it open for another try.
+    if (full) removeEntry(entry);
+    raise(error);
   }
 }
 

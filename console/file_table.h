@@ -77,7 +77,9 @@ class FileTable {
                 std::string full_name);
   void putByte(Entry& entry, std::uint8_t byte);
   void putBytes(int number, std::string_view bytes);
+  // 0, or the error; `full` when the host took fewer bytes than given.
   int writeBack(Entry& entry, bool& full);
+  void writeBackOrRaise(Entry& entry);
   int closeEntry(Entry& entry);
   void removeEntry(Entry& entry);
   int readByte(Entry& entry);

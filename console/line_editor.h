@@ -4,7 +4,10 @@
 // and keeps the screen showing it from the start cell on, with the visible cursor on the
 // cell of the edit position while it waits.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/edit_line.h"
@@ -34,7 +37,8 @@ class LineEditor {
     int column;
   };
 
-  // Keeps the line's cells on the screen: which row each 80-cell stretch of it is on.
+  // Where the line's cells are: which row each 80-cell stretch of it is on. cellOf
+  // scrolls the text window first when the cell would lie below row 29.
   void startAt(int row, int column);
   Cell cellOf(std::size_t position);
   void scroll();

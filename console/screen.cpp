@@ -162,8 +162,12 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
   if (xh < 0 || xl > kWidth - 1 || yh < 0 || yl > kHeight - 1) return;
   const int x0 = std::max(xl, 0), x1c = std::min(xh, kWidth - 1);
   const int y0 = std::max(yl, 0), y1c = std::min(yh, kHeight - 1);
-  for (int y = y0; y <= y1c; ++y) {
-    std::memset(frame_.data() + y * kWidth + x0, c, static_cast<std::size_t>(x1c - x0 + 1));
+  const std::size_t width = static_cast<std::size_t>(x1c - x0 + 1);
+  if (width == kWidth) {
+    // Full rows lie end to end in the frame: one fill for the whole box.
+    std::memset(frame_.data() + y0 * kWidth, c, width * static_cast<std::size_t>(y1c - y0 + 1));
+  } else {
+    for (int y = y0; y <= y1c; ++y) std::memset(frame_.data() + y * kWidth + x0, c, width);
   }
   changed();
 }

@@ -14,8 +14,10 @@ constexpr std::array<std::uint32_t, 12> kTopOctaveHz = {4186, 4435, 4699, 4978, 
                                                         5920, 6272, 6645, 7040, 7459, 7902};
 // Semitones of the letters a..g.
 constexpr std::array<int, 7> kLetterSemitone = {10, 12, 1, 3, 5, 6, 8};
-// A tune text named by x may name another; this bounds the chain (and a loop).
+// A tune text named by x may name others; these bound the chain and the whole reading,
+// so that texts naming each other neither loop nor multiply without end.
 constexpr int kMaxTextDepth = 16;
+constexpr int kMaxNamedTexts = 256;
 
 char lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -27,8 +29,14 @@ bool isDigit(char c) {
 class Reader {
  public:
   Reader(std::string_view text, TuneSettings& settings,
-         const std::function<void(const SoundEntry&)>& emit, const TuneLookup& lookup, int depth)
-      : text_(text), settings_(settings), emit_(emit), lookup_(lookup), depth_(depth) {}
+         const std::function<void(const SoundEntry&)>& emit, const TuneLookup& lookup, int depth,
+         int& named_texts)
+      : text_(text),
+        settings_(settings),
+        emit_(emit),
+        lookup_(lookup),
+        depth_(depth),
+        named_texts_(named_texts) {}
 
   void run() {
     while (true) {
@@ -141,8 +149,10 @@ class Reader {
     const std::string_view name = variableName();
     std::optional<std::string> tune;
     if (lookup_.text) tune = lookup_.text(name);
-    if (!tune || depth_ >= kMaxTextDepth) raise(kIllegalFunctionCall);
-    Reader(*tune, settings_, emit_, lookup_, depth_ + 1).run();
+    if (!tune || depth_ >= kMaxTextDepth || ++named_texts_ > kMaxNamedTexts) {
+      raise(kIllegalFunctionCall);
+    }
+    Reader(*tune, settings_, emit_, lookup_, depth_ + 1, named_texts_).run();
   }
 
   void tone(std::uint32_t frequency_hz, int length, int dot_count) {
@@ -258,6 +268,7 @@ class Reader {
   const std::function<void(const SoundEntry&)>& emit_;
   const TuneLookup& lookup_;
   int depth_;
+  int& named_texts_;
 };
 
 }  // namespace
@@ -288,7 +299,8 @@ std::uint32_t unitsToTicks(std::uint32_t units) {
 
 void readTune(std::string_view tune, TuneSettings& settings,
               const std::function<void(const SoundEntry&)>& emit, const TuneLookup& lookup) {
-  Reader(tune, settings, emit, lookup, 0).run();
+  int named_texts = 0;
+  Reader(tune, settings, emit, lookup, 0, named_texts).run();
 }
 
 }  // namespace graf::console

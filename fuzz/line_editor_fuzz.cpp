@@ -14,6 +14,7 @@
 #include "console/errors.h"
 #include "host/captured_streams.h"
 #include "host/headless_display.h"
+#include "host/posix_files.h"
 #include "host/scripted_keys.h"
 #include "host/virtual_clock.h"
 
@@ -59,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SilentTone tone{clock};
   graf::host::CapturedStreams streams;
   streams.setOutputIsConsole(false);
-  graf::host::Host host{display, script, tone, nullptr, streams, clock};
+  // The editor never opens a file; the start directory is only needed to build a console.
+  static graf::host::PosixFiles files{"/tmp"};
+  graf::host::Host host{display, script, tone, files, streams, clock};
   graf::console::Console console{host};
   console.SetGraphicsMode(12);
 

@@ -144,7 +144,7 @@ struct Host {
   Display& display;
   KeySource& keys;
   ToneOutput& tone;
-  HostFiles* files;  // set once the file layer is wired
+  HostFiles& files;
   Streams& streams;
   Clock& clock;
 };

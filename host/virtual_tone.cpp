@@ -20,6 +20,8 @@ void VirtualTone::onTick() {
   if (!segments_.empty() && segments_.back().divisor == divisor) {
     ++segments_.back().ticks;
   } else {
+    // Without a history only the segment now sounding is kept, so a long run stays small.
+    if (!keep_history_) segments_.clear();
     segments_.push_back(Segment{divisor, clock_.ticks(), 1});
   }
 }

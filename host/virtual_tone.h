@@ -33,9 +33,13 @@ class VirtualTone final : public ToneOutput {
   // Also hands every tick's samples to `recorder` (e.g. a WAV file) from now on.
   void recordTo(ToneRecorder* recorder) { recorder_ = recorder; }
 
+  // Keeps every segment for tests (the default); a program run keeps only the last one.
+  void keepHistory(bool keep) { keep_history_ = keep; }
   const std::vector<Segment>& segments() const { return segments_; }
   // The segments that sound, in order.
   std::vector<Segment> tones() const;
+  // Whether the player that ticks here still has something to sound.
+  bool sinkSounding() const { return sink_ != nullptr && sink_->sounding(); }
   // Divisor of the last tick run, 0 for silence.
   std::uint32_t divisorNow() const { return segments_.empty() ? 0 : segments_.back().divisor; }
   // Whether a tick ran while the caller held it off; never true on a sound back end.
@@ -49,6 +53,7 @@ class VirtualTone final : public ToneOutput {
   ToneRecorder* recorder_ = nullptr;
   int holds_ = 0;
   bool ticked_while_held_ = false;
+  bool keep_history_ = true;
   std::vector<Segment> segments_;
 };
 

@@ -8,6 +8,9 @@ work=$(mktemp -d)
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 trap 'stop_all; rm -rf "$work"' EXIT
 cd "$work"
+# Under the sanitizer build, the X and D-Bus libraries that SDL loads and unloads leave
+# allocations no stack can name; leaks of the program itself are caught by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start_xvfb "$work"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"

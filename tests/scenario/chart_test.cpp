@@ -64,8 +64,12 @@ void expectBox(const host::Frame& f, const Box& b) {
   EXPECT_EQ(at(f, b.x2, b.y1), b.colour);
   EXPECT_EQ(at(f, b.x1 - 1, (b.y1 + b.y2) / 2), 0) << "left of " << b.x1;
   EXPECT_EQ(at(f, b.x2 + 1, (b.y1 + b.y2) / 2), 0) << "right of " << b.x2;
-  if (b.y1 > 16) EXPECT_EQ(at(f, (b.x1 + b.x2) / 2, b.y1 - 1), 0) << "above " << b.y1;
-  if (b.y2 < 479) EXPECT_EQ(at(f, (b.x1 + b.x2) / 2, b.y2 + 1), 0) << "below " << b.y2;
+  if (b.y1 > 16) {
+    EXPECT_EQ(at(f, (b.x1 + b.x2) / 2, b.y1 - 1), 0) << "above " << b.y1;
+  }
+  if (b.y2 < 479) {
+    EXPECT_EQ(at(f, (b.x1 + b.x2) / 2, b.y2 + 1), 0) << "below " << b.y2;
+  }
 }
 
 TEST(Chart, WorkedExampleDrawsEveryBarTextAndValue) {

@@ -160,3 +160,78 @@ TEST(ErrorRecovery, BreakDuringAPauseEndsTheProgram) {
 
 }  // namespace
 }  // namespace graf
+
+namespace graf {
+namespace {
+
+// A failed load leaves file 2 open; closing it in the handler's restart fails again.
+ProgramRun& failTwice(ProgramRun& r) {
+  r.h.files.files["C:\\SHORT.GRF"] = " 3 \r\nA\r\n 1 \r\n";
+  r.thenType("x2\rshort\r").thenDo([&r](host::ScriptedKeys& k) {
+    r.h.files.close_error = 70;
+    k.type("k");
+  });
+  return r;
+}
+
+TEST(ErrorRecovery, SecondErrorInsideTheHandlerEndsWithTheReport) {
+  ProgramRun r;
+  r.h.streams.setOutputIsConsole(false);
+  failTwice(r);
+  EXPECT_EQ(r.run(), 1);
+  // The handler's bell, then the report of the error of its restart; no key prompt.
+  EXPECT_EQ(r.h.streams.output(),
+            "\a\r\nPermission denied in line No line number in module BARGRAPH at address "
+            "1008:0024\r\n");
+  EXPECT_EQ(r.h.keys.waits(), 2) << "nothing waited for a key after the report";
+}
+
+TEST(ErrorRecovery, UntrappedReportOnTheConsoleIsDrawnCopiedAndPrompted) {
+  ProgramRun r;
+  failTwice(r);
+  std::string report_row, prompt_row;
+  r.thenDo([&](host::ScriptedKeys& k) {
+    // The report fills row 4 exactly; a blank row, then the prompt.
+    report_row = rowTrimmed(r.h.screen(), 4);
+    prompt_row = rowTrimmed(r.h.screen(), 6);
+    k.type("k");
+  });
+  EXPECT_EQ(r.run(), 1);
+  EXPECT_EQ(report_row.rfind("Permission denied in line No line number in module BARGRAPH", 0), 0u)
+      << report_row;
+  EXPECT_EQ(prompt_row, "Hit any key to return to system");
+  EXPECT_NE(r.h.streams.error().find("Permission denied in line"), std::string::npos);
+}
+
+TEST(ErrorRecovery, AfterARestartTheNextErrorReachesTheHandlerAgain) {
+  ProgramRun r;
+  int handled = 0;
+  for (int round = 0; round < 2; ++round) {
+    r.thenType("x1\r0\r").thenDo([&](host::ScriptedKeys& k) {
+      handled += rowTrimmed(r.h.screen(), 1) == kMessage1;
+      EXPECT_TRUE(r.h.console->errors().handling());
+      k.type("k");
+    });
+  }
+  r.thenType("x3\r");
+  EXPECT_EQ(r.run(), 0);
+  EXPECT_EQ(handled, 2);
+}
+
+TEST(ErrorRecovery, PrinterEchoCopiesScreenTextToTheFirstPrinter) {
+  ProgramRun r;
+  r.thenDo([](host::ScriptedKeys& k) {
+     k.pressPrinterEcho();
+     k.type("x");
+   }).thenDo([](host::ScriptedKeys& k) {
+    k.pressPrinterEcho();
+    k.type("3\r");
+  });
+  EXPECT_EQ(r.run(), 0);
+  const std::string& printed = r.h.files.files["C:\\LPT1.PRN"];
+  EXPECT_NE(printed.find("1............Novy graf"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("3\r"), std::string::npos) << "the echo stopped before the answer";
+}
+
+}  // namespace
+}  // namespace graf

@@ -6,10 +6,13 @@
 
 namespace graf::testing {
 
-HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input)
+HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input,
+                                 host::HostFiles* disk)
     : streams(redirected_input ? host::CapturedStreams(*redirected_input)
-                               : host::CapturedStreams()) {
+                               : host::CapturedStreams()),
+      host{display, keys, tone, disk ? *disk : files, streams, clock} {
   console = std::make_unique<console::Console>(host);
+  keys.setSoundBusy([this] { return console->tune().sounding(); });
 }
 
 namespace {

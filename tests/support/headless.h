@@ -11,32 +11,24 @@
 #include "host/headless_display.h"
 #include "host/scripted_keys.h"
 #include "host/virtual_clock.h"
+#include "host/virtual_tone.h"
+#include "support/fault_files.h"
 
 namespace graf::testing {
 
-class NullTone final : public host::ToneOutput {
- public:
-  explicit NullTone(host::VirtualClock& clock) : clock_(clock) {}
-  void start(host::TickSink&) override {}
-  void holdTick() override {}
-  void releaseTick() override {}
-  void waitTick() override { clock_.advanceOneTick(); }
-  void stop() override {}
-
- private:
-  host::VirtualClock& clock_;
-};
-
 struct HeadlessConsole {
-  // Standard input is the console unless `redirected_input` is given.
-  explicit HeadlessConsole(std::optional<std::string> redirected_input = std::nullopt);
+  // Standard input is the console unless `redirected_input` is given; the files are an
+  // in-memory disk unless `disk` is given.
+  explicit HeadlessConsole(std::optional<std::string> redirected_input = std::nullopt,
+                           host::HostFiles* disk = nullptr);
 
   host::VirtualClock clock;
   host::HeadlessDisplay display;
   host::ScriptedKeys keys{clock};
-  NullTone tone{clock};
+  host::VirtualTone tone{clock};
+  test::FaultFiles files;
   host::CapturedStreams streams;
-  host::Host host{display, keys, tone, nullptr, streams, clock};
+  host::Host host;
   std::unique_ptr<console::Console> console;
 
   console::Screen& screen() { return console->screen(); }

@@ -12,8 +12,9 @@
 namespace graf::testing {
 
 struct ProgramRun {
-  explicit ProgramRun(std::optional<std::string> redirected_input = std::nullopt)
-      : h(std::move(redirected_input)), program(*h.console) {}
+  explicit ProgramRun(std::optional<std::string> redirected_input = std::nullopt,
+                      host::HostFiles* disk = nullptr)
+      : h(std::move(redirected_input), disk), program(*h.console) {}
 
   // Types `keys` when the program next waits with nothing queued.
   ProgramRun& thenType(std::string keys) {

@@ -73,7 +73,29 @@ std::vector<MeasuredTone> measureTones(std::span<const float> samples, std::uint
       if (std::fabs(samples[i]) >= threshold) last_active = i;
     }
     const std::size_t length = last_active + 1 - start;
-    tones.push_back({start, length, frequencyOf(samples.subspan(start, length), rate_hz)});
+    const std::span<const float> tone = samples.subspan(start, length);
+    tones.push_back({0.0, 0.0, frequencyOf(tone, rate_hz)});
+    // The tone's level: the median magnitude of its middle half, away from the ends.
+    std::vector<float> middle;
+    for (std::size_t k = length / 4; k < length - length / 4; ++k) {
+      middle.push_back(std::fabs(tone[k]));
+    }
+    std::nth_element(middle.begin(), middle.begin() + middle.size() / 2, middle.end());
+    const double half = 0.5 * middle[middle.size() / 2];
+    const auto level = [&](std::size_t k) {
+      return k < samples.size() ? std::fabs(static_cast<double>(samples[k])) : 0.0;
+    };
+    std::size_t first = start > 2 ? start - 2 : 0;
+    while (level(first) < half) ++first;
+    std::size_t last = last_active + 2;
+    while (level(last) < half) --last;
+    const double before = first > 0 ? level(first - 1) : 0.0;
+    const double begin_at =
+        static_cast<double>(first) - (level(first) - half) / (level(first) - before);
+    const double end_at =
+        static_cast<double>(last) + (level(last) - half) / (level(last) - level(last + 1));
+    tones.back().start_sample = begin_at;
+    tones.back().length_samples = end_at - begin_at;
     i = last_active + 1;
   }
   return tones;

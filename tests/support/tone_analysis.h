@@ -10,13 +10,13 @@
 namespace graf::test {
 
 struct MeasuredTone {
-  std::size_t start_sample = 0;
-  std::size_t length_samples = 0;
+  double start_sample = 0.0;  // where the envelope first crosses half the tone's level
+  double length_samples = 0.0;
   double frequency_hz = 0.0;
 };
 
-// Tones separated by silence; a tone's ends are its first and last sample above half
-// its level.
+// Tones separated by silence. A band-limited edge passes half its height at its exact
+// time, so the ends are found there, between samples by linear interpolation.
 std::vector<MeasuredTone> measureTones(std::span<const float> samples, std::uint32_t rate_hz);
 
 // The strongest component that is not an odd harmonic of `fundamental_hz` (nor near one),

@@ -17,13 +17,13 @@ TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
       {{"--headless"}, true, true, 0, "", ""},
       {{"--scale", "3"}, true, false, 3, "", ""},
       {{"--headless", "--snapshot", "a.png", "--wav", "b.wav"}, true, true, 0, "a.png", "b.wav"},
-      {{"--scale"}, false},
-      {{"--scale", "0"}, false},
-      {{"--scale", "2x"}, false},
-      {{"--snapshot"}, false},
-      {{"--snapshot", ""}, false},
-      {{"--frobnicate"}, false},
-      {{"graf1.grf"}, false},
+      {{"--scale"}, false, false, 0, "", ""},
+      {{"--scale", "0"}, false, false, 0, "", ""},
+      {{"--scale", "2x"}, false, false, 0, "", ""},
+      {{"--snapshot"}, false, false, 0, "", ""},
+      {{"--snapshot", ""}, false, false, 0, "", ""},
+      {{"--frobnicate"}, false, false, 0, "", ""},
+      {{"graf1.grf"}, false, false, 0, "", ""},
   };
   for (const auto& c : cases) {
     const auto parsed = parseHostOptions(c.args);

@@ -177,6 +177,10 @@ TEST_F(LineEditorTest, ALineReachingColumn80ShowsTheCursorOnTheNextRow) {
     screen().PutChar('z');  // row 30 never scrolls
     screen().MoveCursor(c.row - 1 > 0 ? c.row - 1 : 1, 5);
     screen().PutChar('m');
+    if (c.row < 29) {
+      screen().MoveCursor(c.row + 1, 1);
+      screen().PutChar('w');  // the cursor's cell on the next row is drawn as a blank
+    }
     screen().MoveCursor(c.row, 1);
     const std::string line(80, 'q');
     EXPECT_EQ(edit({line, kEnter}), line);
@@ -212,13 +216,24 @@ TEST_F(LineEditorTest, ALineStartingOnRow30ContinuesInTheWindow) {
   EXPECT_EQ(rowTrimmed(screen(), 29), "6789");
 }
 
-TEST_F(LineEditorTest, ALineAfterAFullRowStartsOnTheNextRow) {
-  screen().MoveCursor(1, 80);
-  screen().PutChar('p');  // the row is full
-  EXPECT_EQ(edit({"ab", kEnter}), "ab");
-  EXPECT_EQ(rowTrimmed(screen(), 2), "ab");
-  EXPECT_EQ(screen().cursorRow(), 2);
-  EXPECT_EQ(screen().cursorColumn(), 3);
+TEST_F(LineEditorTest, ALineAfterAFullRowStartsOnTheNextRowAtOnce) {
+  const struct {
+    KeyScript keys;
+    std::string row2;
+    int column;
+  } cases[] = {{{kEnter}, "", 1}, {{"ab", kEnter}, "ab", 3}};
+  for (const auto& c : cases) {
+    screen().ClearScreen();
+    screen().MoveCursor(2, 1);
+    screen().PutChar('w');  // stale text where the cursor will show
+    screen().MoveCursor(1, 80);
+    screen().PutChar('p');  // the row is full
+    EXPECT_EQ(edit(c.keys), c.row2.substr(0, 2));
+    EXPECT_EQ(rowTrimmed(screen(), 1), std::string(79, ' ') + "p");
+    EXPECT_EQ(rowTrimmed(screen(), 2), c.row2);
+    EXPECT_EQ(screen().cursorRow(), 2);
+    EXPECT_EQ(screen().cursorColumn(), c.column);
+  }
 }
 
 TEST_F(LineEditorTest, TheCursorShowsOnlyWhileWaitingAndByItsMode) {

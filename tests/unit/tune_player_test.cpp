@@ -103,6 +103,8 @@ TEST(TunePlayer, TuneLongerThanTheQueueStartsWhileItIsRead) {
     // 10 units of tone (15 ticks) and 1 unit of gap (1 tick), without a pause between.
     EXPECT_EQ(tones[i], (Segment{kC, 1 + 16 * i, 15})) << i;
   }
+  // Waiting for room never waits with the tick held off.
+  EXPECT_FALSE(rig.tone.tickedWhileHeld());
 }
 
 TEST(TunePlayer, ResetSilencesAtOnceAndRestoresDefaults) {

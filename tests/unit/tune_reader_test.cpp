@@ -140,7 +140,9 @@ TEST(TuneReader, VariablesComeFromTheLookup) {
   EXPECT_EQ(read("xtune;", lookup), read("c8"));
   EXPECT_EQ(read("l=len; c", lookup), read("c8"));
   EXPECT_EQ(read("c=len;", lookup), read("c8"));
+  // Texts that name themselves end in error 5, not in a hang.
   EXPECT_EQ(errorOf("xloop;", lookup), kIllegalFunctionCall);
+  EXPECT_EQ(errorOf("xfan;", lookup), kIllegalFunctionCall);
   EXPECT_EQ(errorOf("l=nothing;", lookup), kIllegalFunctionCall);
   EXPECT_EQ(errorOf("l=big;", lookup), kIllegalFunctionCall);
   EXPECT_EQ(errorOf("l=len", lookup), kIllegalFunctionCall);

@@ -1,0 +1,80 @@
+// Arbitrary file bytes read field by field. The first byte chooses the targets (its low
+// seven bits, cycled: 1 a number, 0 a text) and, with its top bit, a device instead of a
+// disk file; the rest is the file. Only the reading errors may come out.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/errors.h"
+#include "console/field_reader.h"
+#include "console/file_table.h"
+#include "host/host_files.h"
+
+namespace {
+
+using namespace graf;
+
+// One read-only file of the given bytes, named C:\F.
+class OneFile final : public host::HostFiles {
+ public:
+  OneFile(std::string bytes, bool device) : bytes_(std::move(bytes)), device_(device) {}
+  char currentDrive() override { return host::kStartDrive; }
+  std::optional<std::string> currentDirectory(char drive) override {
+    if (drive != host::kStartDrive) return std::nullopt;
+    return "\\";
+  }
+  host::OpenResult open(std::string_view name, host::OpenMode mode) override {
+    if (name != "C:\\F" || mode != host::OpenMode::kRead) return {.error = 75};
+    return {.handle = 3};
+  }
+  bool isDevice(host::FileHandle) override { return device_; }
+  int close(host::FileHandle) override { return 0; }
+  host::TransferResult read(host::FileHandle, std::span<std::uint8_t> into) override {
+    std::size_t n = 0;
+    while (n < into.size() && position_ < bytes_.size())
+      into[n++] = static_cast<std::uint8_t>(bytes_[position_++]);
+    return {.bytes = n};
+  }
+  host::TransferResult write(host::FileHandle, std::span<const std::uint8_t>) override {
+    return {.error = 75};
+  }
+  int truncate(host::FileHandle) override { return 75; }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+  bool device_;
+};
+
+bool readingError(int number) {
+  return number == console::kInputPastEnd || number == console::kOverflow ||
+         number == console::kTypeMismatch || number == console::kOutOfStringSpace;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t selector = data[0];
+  OneFile disk(std::string(reinterpret_cast<const char*>(data + 1), size - 1),
+               (selector & 0x80) != 0);
+  console::FileTable files(disk, console::FileDevices{});
+  files.OpenFile("f", 2, console::FileMode::kInput);
+  try {
+    // Every field consumes at least one byte, so this ends at the end of the file.
+    for (unsigned field = 0;; ++field) {
+      if ((selector >> (field % 7)) & 1) {
+        float value = 0;
+        console::ReadField(files, 2, value);
+      } else {
+        std::string text;
+        console::ReadField(files, 2, text);
+        if (text.size() > 32767) std::abort();
+      }
+    }
+  } catch (const console::RuntimeError& e) {
+    if (!readingError(e.number)) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the program, its man page, desktop entry and icon in place; the
+# man page renders and the desktop entry is valid.
+set -euo pipefail
+graf="$1"
+source_dir="$2"
+build=$(cd "$(dirname "$graf")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+for f in bin/graf share/man/man1/graf.1 share/applications/graf.desktop \
+  share/icons/hicolor/scalable/apps/graf.svg; do
+  [ -e "$work/usr/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+"$work/usr/bin/graf" --version | grep -q '^graf '
+MANWIDTH=80 man -l "$work/usr/share/man/man1/graf.1" 2>"$work/man.err" | grep -q 'EXIT STATUS' ||
+  { echo "the man page does not render"; cat "$work/man.err"; exit 1; }
+[ ! -s "$work/man.err" ] || { echo "man page warnings:"; cat "$work/man.err"; exit 1; }
+desktop-file-validate "$work/usr/share/applications/graf.desktop"
+echo "install ok"

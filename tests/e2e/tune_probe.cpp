@@ -1,0 +1,106 @@
+// Plays the welcome tune and the bell through a real tone back end, and measures
+// recordings; the audio end-to-end test drives it.
+//
+//   graf_tune_probe play [--headless] [--wav FILE.wav]
+//   graf_tune_probe measure FILE [RAW_RATE_HZ]   (a WAV, or raw 16-bit mono samples)
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "console/tune_player.h"
+#include "host/sdl_audio.h"
+#include "host/tone_recorder.h"
+#include "host/virtual_clock.h"
+#include "host/virtual_tone.h"
+#include "host/wav_writer.h"
+#include "support/tone_analysis.h"
+
+namespace {
+
+void playOn(graf::host::ToneOutput& tone) {
+  graf::console::TunePlayer player(tone, [] {});
+  player.stop();
+  player.PlayTune("l4c8p8c8l2g2");
+  player.bell();
+  player.waitUntilSilent();
+}
+
+int play(int argc, char** argv) {
+  bool headless = false;
+  std::string wav_path;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--wav" && i + 1 < argc) {
+      wav_path = argv[++i];
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  std::unique_ptr<graf::host::WavWriter> wav;
+  if (!wav_path.empty()) {
+    wav = graf::host::WavWriter::create(wav_path);
+    if (!wav) {
+      std::fprintf(stderr, "cannot create %s\n", wav_path.c_str());
+      return 1;
+    }
+  }
+  if (headless) {
+    graf::host::VirtualClock clock;
+    graf::host::VirtualTone tone(clock);
+    std::unique_ptr<graf::host::ToneRecorder> recorder;
+    if (wav) {
+      recorder = std::make_unique<graf::host::ToneRecorder>(
+          wav->sampleRateHz(), [&](const float* s, std::size_t n) { wav->write(s, n); });
+      tone.recordTo(recorder.get());
+    }
+    playOn(tone);
+    // A tick more, so that the recording ends in silence as a device's would.
+    clock.advanceOneTick();
+    tone.stop();
+    if (recorder) recorder->finish();
+    std::printf("headless\n");
+  } else {
+    graf::host::SdlAudio audio(wav.get());
+    if (audio.hasDevice()) {
+      std::printf("device %u\n", audio.sampleRateHz());
+    } else {
+      std::printf("no-device %s\n", audio.deviceError().c_str());
+    }
+    playOn(audio);
+  }
+  if (wav && !wav->close()) {
+    std::fprintf(stderr, "writing %s failed\n", wav_path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int measure(int argc, char** argv) {
+  if (argc < 3) return 2;
+  std::uint32_t rate_hz = argc > 3 ? static_cast<std::uint32_t>(std::atoi(argv[3])) : 0;
+  const std::vector<float> samples = graf::test::readWav(argv[2], &rate_hz);
+  if (samples.empty() || rate_hz == 0) {
+    std::fprintf(stderr, "cannot read %s\n", argv[2]);
+    return 1;
+  }
+  for (const graf::test::MeasuredTone& t : graf::test::measureTones(samples, rate_hz)) {
+    std::printf("tone %.2f %.2f %.3f %u\n", t.start_sample, t.length_samples, t.frequency_hz,
+                rate_hz);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "play") return play(argc, argv);
+  if (mode == "measure") return measure(argc, argv);
+  std::fprintf(stderr, "usage: %s play [--headless] [--wav FILE] | measure FILE [RATE]\n", argv[0]);
+  return 2;
+}

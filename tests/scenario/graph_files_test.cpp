@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/posix_files.h"
+#include "support/program_run.h"
+
+namespace graf {
+namespace {
+
+using testing::ProgramRun;
+using testing::rowText;
+using testing::rowTrimmed;
+
+const std::string kWorkedExample = "x1\r3\rjedna\rdva\rtri\r10\r20\r5\r";
+const std::string kWorkedExampleFile = " 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n";
+const std::string kBannerMiddle = std::string(20, ' ') + "\xBA WELCOME TO PORVANEK MERIDOTAK \xBA";
+// Asked again: the question on a cleared screen, with the editor's cursor after it.
+const std::string kQuestionRow = std::string(29, ' ') + "Chces graf ulozit? \xDB";
+const std::string kSaveNameRow =
+    std::string(17, ' ') + "Vloz jmeno souboru bez koncovky. (8 pismen)";
+const std::string kHandlerRow =
+    "Doslo k chybe! Pravdepodobne jste se pokusil nacist graf, ktery neexistuje.";
+
+TEST(GraphFiles, SavedGraphIsCompleteAtTheBannerAndLoadsBackAsTheSameChart) {
+  ProgramRun r;
+  host::Frame drawn{}, loaded{};
+  std::string file_at_banner;
+  r.thenType(kWorkedExample)
+      .thenDo([&](host::ScriptedKeys& k) {
+        drawn = r.h.screen().frame();
+        k.type("k");
+      })
+      .thenType("ano\r")
+      .thenType("graf1\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        EXPECT_EQ(rowTrimmed(r.h.screen(), 2), kBannerMiddle);
+        file_at_banner = r.h.files.files["C:\\GRAF1.GRF"];
+        k.type("x2\rGRAF1\r");
+      })
+      .thenDo([&](host::ScriptedKeys& k) {
+        loaded = r.h.screen().frame();
+        k.type("k");
+      })
+      .thenDo([&](host::ScriptedKeys& k) {
+        EXPECT_EQ(rowTrimmed(r.h.screen(), 2), kBannerMiddle)
+            << "after a loaded graph the save question is not asked";
+        k.closeWindow();
+      });
+  EXPECT_EQ(r.run(), 0);
+  EXPECT_EQ(file_at_banner, kWorkedExampleFile);
+  EXPECT_TRUE(drawn == loaded) << "the loaded chart differs from the one drawn when entered";
+}
+
+TEST(GraphFiles, OnlyTheFirstCharacterOfTheSaveAnswerCounts) {
+  const struct {
+    std::string answer;
+    std::string next_row14, next_row15;  // what the next screen shows
+  } cases[] = {
+      {"ano", kSaveNameRow, ""},
+      {"Ano", kSaveNameRow, ""},
+      {"a", kSaveNameRow, ""},
+      {"ne", "", ""},
+      {"Ne", "", ""},
+      {"yes", "", kQuestionRow},
+      {"", "", kQuestionRow},
+      {"   ", "", kQuestionRow},
+  };
+  for (const auto& c : cases) {
+    ProgramRun r;
+    std::string row14, row15, row2;
+    r.thenType(kWorkedExample)
+        .thenType("k")
+        .thenType(c.answer + "\r")
+        .thenDo([&](host::ScriptedKeys& k) {
+          row2 = rowTrimmed(r.h.screen(), 2);
+          row14 = rowTrimmed(r.h.screen(), 14);
+          row15 = rowTrimmed(r.h.screen(), 15);
+          k.closeWindow();
+        });
+    r.run();
+    EXPECT_EQ(row14, c.next_row14) << "'" << c.answer << "'";
+    EXPECT_EQ(row15, c.next_row15) << "'" << c.answer << "'";
+    if (c.answer[0] == 'n' || c.answer[0] == 'N') {
+      EXPECT_EQ(row2, kBannerMiddle) << c.answer;
+    }
+    EXPECT_TRUE(r.h.files.files.empty()) << "nothing saved yet for '" << c.answer << "'";
+  }
+}
+
+TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
+  ProgramRun r;
+  std::string handler_row;
+  // Keys typed before the chart's wait would be thrown away by its flush.
+  r.thenType(kWorkedExample)
+      .thenType("ka\rabcdefghij\r")
+      .thenType(kWorkedExample)
+      .thenType("ka\r\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        handler_row = rowTrimmed(r.h.screen(), 1);
+        k.closeWindow();
+      });
+  r.run();
+  EXPECT_EQ(r.h.files.files.count("C:\\ABCDEFGH.GRF"), 1u);
+  EXPECT_EQ(r.h.files.files.size(), 1u);
+  EXPECT_EQ(handler_row, kHandlerRow) << "the name .grf is refused";
+  EXPECT_EQ(r.h.console->errors().ErrorNumber(), 0) << "the restart cleared the error";
+}
+
+TEST(GraphFiles, SavingOverALongerFileLeavesExactlyTheNewBytes) {
+  ProgramRun r;
+  r.h.files.files["C:\\G.GRF"] = std::string(5000, 'z');
+  r.thenType(kWorkedExample).thenType("ka\rg\r").thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+  r.run();
+  EXPECT_TRUE(r.h.files.files["C:\\G.GRF"] == kWorkedExampleFile);
+}
+
+TEST(GraphFiles, HandWrittenFileWithExtraLinesLoads) {
+  ProgramRun r;
+  r.h.files.files["C:\\HAND.GRF"] = " 2 \r\nA\r\n 1 \r\nB\r\n 2 \r\nextra\r\n 99 \r\n";
+  std::string row1, row28;
+  r.thenType("x2\rhand\r").thenDo([&](host::ScriptedKeys& k) {
+    row1 = rowTrimmed(r.h.screen(), 1);
+    row28 = rowTrimmed(r.h.screen(), 28);
+    k.closeWindow();
+  });
+  r.run();
+  // 2 columns, 5 slots: texts at columns 25 and 57 (floor(16 - .5 + 8) + 2 and
+  // floor(48 - .5 + 8) + 2), values at 24 and 56 (23.5 and 55.5, to the even neighbour).
+  std::string expected1(80, ' '), expected28(80, ' ');
+  expected1[24] = 'A';
+  expected1[56] = 'B';
+  expected28.replace(23, 3, " 1 ");
+  expected28.replace(55, 3, " 2 ");
+  EXPECT_EQ(row1, expected1.substr(0, 57));
+  EXPECT_EQ(row28, expected28.substr(0, expected28.find_last_not_of(' ') + 1));
+}
+
+TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
+  ProgramRun r;
+  host::Frame drawn{}, loaded{};
+  r.thenType("x1\r3\r\"Praha, Brno\"\rx y\r\"a,b\"\r1\r2\r3\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        drawn = r.h.screen().frame();
+        k.type("ka\rcommas\r");
+      })
+      .thenType("x2\rcommas\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        loaded = r.h.screen().frame();
+        k.closeWindow();
+      });
+  r.run();
+  EXPECT_EQ(r.h.files.files["C:\\COMMAS.GRF"],
+            " 3 \r\n\"Praha, Brno\"\r\n 1 \r\nx y\r\n 2 \r\n\"a,b\"\r\n 3 \r\n");
+  EXPECT_TRUE(drawn == loaded);
+}
+
+TEST(GraphFiles, ShortFileFailsWithInputPastEnd) {
+  ProgramRun r;
+  r.h.files.files["C:\\SHORT.GRF"] = " 3 \r\nA\r\n 1 \r\n";
+  int error = 0;
+  r.thenType("x2\rshort\r").thenDo([&](host::ScriptedKeys& k) {
+    error = r.h.console->errors().ErrorNumber();
+    k.closeWindow();
+  });
+  r.run();
+  EXPECT_EQ(error, 62);
+}
+
+TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/graf-files-XXXXXX";
+  const fs::path outer = mkdtemp(pattern);
+  const fs::path start = outer / "start";
+  fs::create_directory(start);
+  {
+    host::PosixFiles disk(start.string());
+    ProgramRun r(std::nullopt, &disk);
+    for (const std::string name :
+         {"..\\x", "../x", "\\..\\x", "c:..\\y", "d:x", "/tmp/x", "a\\..\\..\\z", "ok"}) {
+      r.thenType(kWorkedExample).thenType("ka\r" + name + "\r").thenType("k");
+    }
+    r.thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+    r.run();
+  }
+  std::vector<std::string> outside, inside;
+  for (const auto& e : fs::directory_iterator(outer)) outside.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(start)) inside.push_back(e.path().filename());
+  EXPECT_EQ(outside, std::vector<std::string>{"start"});
+  EXPECT_EQ(inside, std::vector<std::string>{"ok.grf"});
+  fs::remove_all(outer);
+}
+
+}  // namespace
+}  // namespace graf

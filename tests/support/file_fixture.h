@@ -1,0 +1,41 @@
+#pragma once
+
+// A file table over the in-memory fault-injecting disk, with the screen and keyboard
+// devices captured, and a way to see which error an operation raised.
+
+#include <string>
+
+#include "console/errors.h"
+#include "console/file_table.h"
+#include "support/fault_files.h"
+
+namespace graf::test {
+
+struct FileFixture {
+  FaultFiles disk;
+  std::string screen;  // bytes printed to SCRN: and CONS:
+  std::string keys;    // bytes KYBD: will read, in order
+  console::FileTable files{
+      disk, console::FileDevices{
+                .screen_output = [this](std::uint8_t b) { screen += static_cast<char>(b); },
+                .read_keystroke = [this]() -> int {
+                  if (keys.empty()) return -1;
+                  const auto b = static_cast<std::uint8_t>(keys.front());
+                  keys.erase(0, 1);
+                  return b;
+                },
+            }};
+};
+
+// The number of the run-time error `operation` raised, 0 when it completed.
+template <typename Operation>
+int errorOf(Operation&& operation) {
+  try {
+    operation();
+  } catch (const console::RuntimeError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+}  // namespace graf::test
