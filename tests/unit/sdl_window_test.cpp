@@ -159,6 +159,28 @@ TEST_F(SdlWindowEvents, WaitsEndAtTheirDeadline) {
   EXPECT_EQ(window_->takeKey(), (Keystroke{13, 0}));
 }
 
+TEST_F(SdlWindowEvents, DrawingPresentsAtMostOncePerRefresh) {
+  const long before = window_->presentCount();
+  const Nanos start = clock_.now();
+  for (int i = 0; i < 20000; ++i) {  // a character drawn and the keys pumped, many times
+    (*frame_)[static_cast<std::size_t>(i) % frame_->size()] ^= 1;
+    window_->markDirty();
+    window_->pump();
+  }
+  const Nanos elapsed = clock_.now() - start;
+  EXPECT_LE(window_->presentCount() - before, elapsed / window_->refreshPeriod() + 1);
+}
+
+TEST_F(SdlWindowEvents, WaitingShowsTheLatestFrameFirst) {
+  window_->pump();
+  const long before = window_->presentCount();
+  window_->markDirty();
+  window_->waitForInput(clock_.now() + std::chrono::milliseconds(1));
+  EXPECT_EQ(window_->presentCount(), before + 1);
+  window_->waitForInput(clock_.now() + std::chrono::milliseconds(1));
+  EXPECT_EQ(window_->presentCount(), before + 1) << "nothing new to show";
+}
+
 TEST_F(SdlWindowEvents, PrintScreenSavesTheFrameInTheStartDirectory) {
   push(keyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
   push(keyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
