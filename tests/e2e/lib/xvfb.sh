@@ -3,6 +3,7 @@
 # its pixels. Needs Xvfb, xdotool and ImageMagick's import and convert.
 
 xvfb_pid=""
+xvfb_log=/dev/null
 graf_pid=""
 
 stop_all() {
@@ -15,21 +16,25 @@ stop_all() {
 start_xvfb() {
   local work="$1"
   : >"$work/display"
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" \
-    2>"$work/xvfb.log" &
+  xvfb_log="$work/xvfb.log"
+  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$xvfb_log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
+    # A whole line: the number and its newline come in two writes.
+    [ "$(wc -l <"$work/display")" -ge 1 ] && break
     sleep 0.1
   done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  [ "$(wc -l <"$work/display")" -ge 1 ] || { echo "Xvfb did not start"; cat "$xvfb_log"; return 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-# pixel X Y: the colour of one screen pixel as #RRGGBB.
-pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tail -n1
+  # The number can be announced before a client gets through; a program started too
+  # early would find no display and go on without a window.
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb on $DISPLAY accepts no clients"
+  cat "$xvfb_log"
+  return 1
 }
 
 # screen_matches SHOT "X Y #RRGGBB" ...: every listed pixel of the screenshot has its colour.
@@ -56,7 +61,11 @@ wait_for_screen() {
       echo "screen did not show what was expected within ${seconds}s: $mismatch"
       return 1
     fi
-    kill -0 "$graf_pid" 2>/dev/null || { echo "graf is no longer running"; return 1; }
+    kill -0 "$graf_pid" 2>/dev/null || {
+      echo "graf is no longer running (DISPLAY=$DISPLAY)"
+      cat "$xvfb_log"
+      return 1
+    }
     [ -n "$key" ] && xdotool key "$key"
     sleep 0.3
   done
