@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real window in a real X server: the red banner, a key, the menu, then 3 and Enter
-# end the program with status 0. Keys are real X key events; colours are checked exactly.
+# The real window in a real X server: the red banner, a key, the menu, then Alt+A, 3 and
+# Enter end the program with status 0. Keys are real X key events; colours are checked exactly.
 set -euo pipefail
 graf="$1"
 source_dir="$2"
@@ -36,7 +36,9 @@ wait_for_screen 30 menu.png space -- \
   { cat "$work/stderr"; exit 1; }
 echo "menu shown"
 
-xdotool key 3 Return
+# Alt+A also makes X send the text "a"; only the extended key may arrive (the editor
+# refuses it), or the answer would be "a3" and the menu would come again.
+xdotool key alt+a 3 Return
 status=0
 for _ in $(seq 100); do
   kill -0 "$graf_pid" 2>/dev/null || break
