@@ -39,10 +39,10 @@ start_xvfb() {
 
 # screen_matches SHOT "X Y #RRGGBB" ...: every listed pixel of the screenshot has its colour.
 screen_matches() {
-  local shot="$1" spec x y want got
+  local shot="$1" check x y want got
   shift
-  for spec in "$@"; do
-    read -r x y want <<<"$spec"
+  for check in "$@"; do
+    read -r x y want <<<"$check"
     got=$(convert "$shot" -crop "1x1+$x+$y" -depth 8 txt:- | sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tail -n1)
     [ "${got^^}" = "${want^^}" ] || { mismatch="($x,$y) is $got, not $want"; return 1; }
   done
