@@ -8,6 +8,7 @@ source_dir="$2"
 probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/../tests/graf_tune_probe}"
 work=$(mktemp -d)
 source "$source_dir/tests/e2e/lib/xvfb.sh"
+source "$source_dir/tests/e2e/lib/tones.sh"
 trap 'stop_all; rm -rf "$work"' EXIT
 cd "$work"
 # Under the sanitizer build, the X and D-Bus libraries that SDL loads and unloads leave
@@ -28,17 +29,5 @@ xdotool key 3 Return
 wait "$graf_pid"
 graf_pid=""
 
-check() {  # NAME FILE [RATE]
-  "$probe" measure "${@:2}" >"$work/$1.tones"
-  awk -v name="$1" '
-    BEGIN { split("1047.6 1047.6 1570.0", hz, " "); split("130 130 525", ticks, " ") }
-    { n++; rate = $5
-      want = ticks[n] * 2048 * rate / 1193180
-      if (n > 3 || ($4 - hz[n])^2 > 0.25 || ($3 - want)^2 > 1) {
-        printf "%s: tone %d is %.3f Hz for %.2f samples; wanted %s Hz for %.2f\n", name, n, $4, $3, hz[n], want
-        bad = 1 } }
-    END { if (n != 3) { printf "%s: %d tones, wanted 3\n", name, n; bad = 1 }
-          if (bad) exit 1; printf "%s: 3 tones as wanted\n", name }' "$work/$1.tones"
-}
-check device "$work/device.raw" 48000
-check wav "$work/tune.wav"
+check_tones device "$welcome_tune" "$work/device.raw" 48000
+check_tones wav "$welcome_tune" "$work/tune.wav"
