@@ -3,7 +3,7 @@
 # and, at the same time, into a WAV file. Both recordings must hold the same four tones,
 # at their pitches and for their tick counts to the sample.
 set -euo pipefail
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/../tests/graf_tune_probe}"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$2/tests/e2e/lib/tones.sh"

@@ -5,7 +5,7 @@
 set -euo pipefail
 graf="$1"
 source "$2/tests/e2e/lib/tones.sh"
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/../tests/graf_tune_probe}"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -5,7 +5,7 @@
 set -euo pipefail
 graf="$1"
 source_dir="$2"
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/../tests/graf_tune_probe}"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
 work=$(mktemp -d)
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 source "$source_dir/tests/e2e/lib/tones.sh"
