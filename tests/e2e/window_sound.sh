@@ -16,13 +16,13 @@ cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start_xvfb "$work"
-# No delay: the device asks for samples as fast as they are made, so the tune plays out in
-# a moment while the banner waits for its key.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device.raw" SDL_DISKAUDIODELAY=0 \
+# The disk device keeps real time, as a sound card does: the recording thread of --wav is
+# sized for that, not for a device that asks for samples as fast as they can be made.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device.raw" \
   "$graf" --wav "$work/tune.wav" >"$work/stdout" 2>"$work/stderr" &
 graf_pid=$!
 wait_for_screen 30 banner.png "" -- "163 6 #AA0000" || { cat "$work/stderr"; exit 1; }
-sleep 1
+sleep 2.5  # the tune lasts 1.8 s
 xdotool key space
 wait_for_screen 30 menu.png space -- "130 13 #AA0000" || { cat "$work/stderr"; exit 1; }
 xdotool key 3 Return
