@@ -156,6 +156,7 @@ void SdlWindow::present() {
   SDL_RenderPresent(renderer_);
   dirty_ = false;
   last_present_ = clock_.now();
+  ++present_count_;
 }
 
 void SdlWindow::presentIfDue() {

@@ -38,6 +38,9 @@ class SdlWindow final : public Display, public KeySource {
   void close() override;
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
+  // Frames shown so far, and the shortest time between two of them.
+  long presentCount() const { return present_count_; }
+  Nanos refreshPeriod() const { return refresh_period_; }
 
   // Keys
   void pump() override;
@@ -76,6 +79,7 @@ class SdlWindow final : public Display, public KeySource {
   bool dirty_ = false;
   Nanos last_present_{};
   Nanos refresh_period_{};
+  long present_count_ = 0;
 
   std::deque<Keystroke> keys_;
   KeyFlags flags_;
