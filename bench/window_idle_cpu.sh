@@ -4,7 +4,7 @@
 # Usage: bench/window_idle_cpu.sh [path-to-graf] [seconds]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-graf=$(realpath "${1:-$source_dir/build/app/graf}")
+graf=$(realpath "${1:-$source_dir/build/graf}")
 seconds="${2:-10}"
 work=$(mktemp -d)
 source "$source_dir/tests/e2e/lib/xvfb.sh"

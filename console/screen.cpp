@@ -172,30 +172,30 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
   changed();
 }
 
-void Screen::drawGlyph(int row, int column, std::uint8_t ch) {
+template <typename PixelOp>
+void Screen::forEachGlyphPixel(int row, int column, std::uint8_t ch, PixelOp op) {
   const auto& glyph = kFontCp437[ch];
   std::uint8_t* cell =
       frame_.data() + (row - 1) * kCellHeightPx * kWidth + (column - 1) * kCellWidthPx;
   for (int y = 0; y < kCellHeightPx; ++y, cell += kWidth) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-    for (int x = 0; x < kCellWidthPx; ++x) {
-      cell[x] = (bits & (0x80 >> x)) ? static_cast<std::uint8_t>(colour_) : 0;
-    }
+    for (int x = 0; x < kCellWidthPx; ++x) op(cell[x], (bits & (0x80 >> x)) != 0);
   }
   changed();
 }
 
+void Screen::drawGlyph(int row, int column, std::uint8_t ch) {
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  forEachGlyphPixel(row, column, ch, [colour](std::uint8_t& pixel, bool lit) {
+    pixel = lit ? colour : 0;
+  });
+}
+
 void Screen::xorGlyph(int row, int column, std::uint8_t ch) {
-  const auto& glyph = kFontCp437[ch];
-  std::uint8_t* cell =
-      frame_.data() + (row - 1) * kCellHeightPx * kWidth + (column - 1) * kCellWidthPx;
-  for (int y = 0; y < kCellHeightPx; ++y, cell += kWidth) {
-    const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-    for (int x = 0; x < kCellWidthPx; ++x) {
-      if (bits & (0x80 >> x)) cell[x] ^= static_cast<std::uint8_t>(colour_);
-    }
-  }
-  changed();
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  forEachGlyphPixel(row, column, ch, [colour](std::uint8_t& pixel, bool lit) {
+    if (lit) pixel ^= colour;
+  });
 }
 
 }  // namespace graf::console

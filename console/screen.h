@@ -51,6 +51,9 @@ class Screen {
   const host::Palette& palette() const { return palette_; }
 
  private:
+  // Calls op(pixel, lit) for the 128 pixels of a cell and the glyph's bits.
+  template <typename PixelOp>
+  void forEachGlyphPixel(int row, int column, std::uint8_t ch, PixelOp op);
   void drawGlyph(int row, int column, std::uint8_t ch);
   void scrollWindow();
   void changed() { display_.markDirty(); }

@@ -17,23 +17,11 @@
 #include "host/posix_files.h"
 #include "host/scripted_keys.h"
 #include "host/virtual_clock.h"
+#include "host/virtual_tone.h"
 
 namespace {
 
 using graf::host::Keystroke;
-
-class SilentTone final : public graf::host::ToneOutput {
- public:
-  explicit SilentTone(graf::host::VirtualClock& clock) : clock_(clock) {}
-  void start(graf::host::TickSink&) override {}
-  void holdTick() override {}
-  void releaseTick() override {}
-  void waitTick() override { clock_.advanceOneTick(); }
-  void stop() override {}
-
- private:
-  graf::host::VirtualClock& clock_;
-};
 
 std::vector<Keystroke> decode(const std::uint8_t* data, std::size_t size) {
   std::vector<Keystroke> keys;
@@ -57,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   graf::host::VirtualClock clock;
   graf::host::HeadlessDisplay display;
   graf::host::ScriptedKeys script{clock};
-  SilentTone tone{clock};
+  graf::host::VirtualTone tone{clock};
+  tone.keepHistory(false);
   graf::host::CapturedStreams streams;
   streams.setOutputIsConsole(false);
   // The editor never opens a file; the start directory is only needed to build a console.

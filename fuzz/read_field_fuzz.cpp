@@ -9,43 +9,11 @@
 #include "console/errors.h"
 #include "console/field_reader.h"
 #include "console/file_table.h"
-#include "host/host_files.h"
+#include "fuzz/one_file.h"
 
 namespace {
 
 using namespace graf;
-
-// One read-only file of the given bytes, named C:\F.
-class OneFile final : public host::HostFiles {
- public:
-  OneFile(std::string bytes, bool device) : bytes_(std::move(bytes)), device_(device) {}
-  char currentDrive() override { return host::kStartDrive; }
-  std::optional<std::string> currentDirectory(char drive) override {
-    if (drive != host::kStartDrive) return std::nullopt;
-    return "\\";
-  }
-  host::OpenResult open(std::string_view name, host::OpenMode mode) override {
-    if (name != "C:\\F" || mode != host::OpenMode::kRead) return {.error = 75};
-    return {.handle = 3};
-  }
-  bool isDevice(host::FileHandle) override { return device_; }
-  int close(host::FileHandle) override { return 0; }
-  host::TransferResult read(host::FileHandle, std::span<std::uint8_t> into) override {
-    std::size_t n = 0;
-    while (n < into.size() && position_ < bytes_.size())
-      into[n++] = static_cast<std::uint8_t>(bytes_[position_++]);
-    return {.bytes = n};
-  }
-  host::TransferResult write(host::FileHandle, std::span<const std::uint8_t>) override {
-    return {.error = 75};
-  }
-  int truncate(host::FileHandle) override { return 75; }
-
- private:
-  std::string bytes_;
-  std::size_t position_ = 0;
-  bool device_;
-};
 
 bool readingError(int number) {
   return number == console::kInputPastEnd || number == console::kOverflow ||
@@ -57,8 +25,8 @@ bool readingError(int number) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t selector = data[0];
-  OneFile disk(std::string(reinterpret_cast<const char*>(data + 1), size - 1),
-               (selector & 0x80) != 0);
+  fuzz::OneFile disk(std::string(reinterpret_cast<const char*>(data + 1), size - 1),
+                     (selector & 0x80) != 0);
   console::FileTable files(disk, console::FileDevices{});
   files.OpenFile("f", 2, console::FileMode::kInput);
   try {

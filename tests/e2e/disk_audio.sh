@@ -3,9 +3,10 @@
 # and, at the same time, into a WAV file. Both recordings must hold the same four tones,
 # at their pitches and for their tick counts to the sample.
 set -euo pipefail
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/../tests/graf_tune_probe}"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/tones.sh"
 
 out=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" SDL_DISKAUDIODELAY=0 \
   "$probe" play --wav "$work/tune.wav" 2>"$work/stderr")
@@ -14,20 +15,10 @@ case "$out" in
   *) echo "no disk audio device: $out"; cat "$work/stderr"; exit 1 ;;
 esac
 
-check() {  # check NAME FILE [RAW_RATE]
-  "$probe" measure "${@:2}" >"$work/$1.tones"
-  awk -v name="$1" '
-    BEGIN { split("1047.6 1047.6 1570.0 800.3", hz, " "); split("130 130 525 146", ticks, " ") }
-    { n++; rate = $5
-      want = ticks[n] * 2048 * rate / 1193180
-      if (n > 4 || ($4 - hz[n])^2 > 0.25 || ($3 - want)^2 > 1) {
-        printf "%s: tone %d is %.3f Hz for %.2f samples; wanted %s Hz for %.2f\n", name, n, $4, $3, hz[n], want
-        bad = 1 } }
-    END { if (n != 4) { printf "%s: %d tones, wanted 4\n", name, n; bad = 1 }
-          if (bad) exit 1; printf "%s: 4 tones as wanted\n", name }' "$work/$1.tones"
-}
-check disk "$work/disk.raw" "$rate"
-check wav "$work/tune.wav"
+# The tune's three tones and the bell.
+tones="$welcome_tune 800.3:146"
+check_tones disk "$tones" "$work/disk.raw" "$rate"
+check_tones wav "$tones" "$work/tune.wav"
 
 # Without a device a real-time thread ticks instead: silent, but the timing and the WAV
 # stay the same.
@@ -36,4 +27,4 @@ case "$out" in
   "no-device "*) ;;
   *) echo "expected no device, got: $out"; exit 1 ;;
 esac
-check thread "$work/thread.wav"
+check_tones thread "$tones" "$work/thread.wav"

@@ -4,7 +4,7 @@
 set -euo pipefail
 graf="$1"
 source_dir="$2"
-build=$(cd "$(dirname "$graf")/.." && pwd)
+build=$(cd "$(dirname "$graf")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/usr" >/dev/null

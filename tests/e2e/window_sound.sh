@@ -5,9 +5,10 @@
 set -euo pipefail
 graf="$1"
 source_dir="$2"
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/../tests/graf_tune_probe}"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
 work=$(mktemp -d)
 source "$source_dir/tests/e2e/lib/xvfb.sh"
+source "$source_dir/tests/e2e/lib/tones.sh"
 trap 'stop_all; rm -rf "$work"' EXIT
 cd "$work"
 # Under the sanitizer build, the X and D-Bus libraries that SDL loads and unloads leave
@@ -15,30 +16,18 @@ cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start_xvfb "$work"
-# No delay: the device asks for samples as fast as they are made, so the tune plays out in
-# a moment while the banner waits for its key.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device.raw" SDL_DISKAUDIODELAY=0 \
+# The disk device keeps real time, as a sound card does: the recording thread of --wav is
+# sized for that, not for a device that asks for samples as fast as they can be made.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device.raw" \
   "$graf" --wav "$work/tune.wav" >"$work/stdout" 2>"$work/stderr" &
 graf_pid=$!
 wait_for_screen 30 banner.png "" -- "163 6 #AA0000" || { cat "$work/stderr"; exit 1; }
-sleep 1
+sleep 2.5  # the tune lasts 1.8 s
 xdotool key space
 wait_for_screen 30 menu.png space -- "130 13 #AA0000" || { cat "$work/stderr"; exit 1; }
 xdotool key 3 Return
 wait "$graf_pid"
 graf_pid=""
 
-check() {  # NAME FILE [RATE]
-  "$probe" measure "${@:2}" >"$work/$1.tones"
-  awk -v name="$1" '
-    BEGIN { split("1047.6 1047.6 1570.0", hz, " "); split("130 130 525", ticks, " ") }
-    { n++; rate = $5
-      want = ticks[n] * 2048 * rate / 1193180
-      if (n > 3 || ($4 - hz[n])^2 > 0.25 || ($3 - want)^2 > 1) {
-        printf "%s: tone %d is %.3f Hz for %.2f samples; wanted %s Hz for %.2f\n", name, n, $4, $3, hz[n], want
-        bad = 1 } }
-    END { if (n != 3) { printf "%s: %d tones, wanted 3\n", name, n; bad = 1 }
-          if (bad) exit 1; printf "%s: 3 tones as wanted\n", name }' "$work/$1.tones"
-}
-check device "$work/device.raw" 48000
-check wav "$work/tune.wav"
+check_tones device "$welcome_tune" "$work/device.raw" 48000
+check_tones wav "$welcome_tune" "$work/tune.wav"
