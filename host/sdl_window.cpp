@@ -76,6 +76,11 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
     return false;
   }
 
+  // A 640x480 picture scaled by a whole number needs no GPU: the software renderer keeps
+  // the process small (an OpenGL driver alone costs tens of megabytes). Settings made in
+  // the environment still win.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   const int scale = initialScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
