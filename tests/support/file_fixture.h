@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/error_of.h"
+
 // A file table over the in-memory fault-injecting disk, with the screen and keyboard
 // devices captured, and a way to see which error an operation raised.
 
@@ -27,15 +29,6 @@ struct FileFixture {
             }};
 };
 
-// The number of the run-time error `operation` raised, 0 when it completed.
-template <typename Operation>
-int errorOf(Operation&& operation) {
-  try {
-    operation();
-  } catch (const console::RuntimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using graf::testing::errorOf;
 
 }  // namespace graf::test

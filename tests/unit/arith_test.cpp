@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_of.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,16 +17,7 @@ namespace {
 constexpr Ext kNaN = std::numeric_limits<Ext>::quiet_NaN();
 constexpr Ext kInfinity = std::numeric_limits<Ext>::infinity();
 
-// Runs `f` and gives the error number it raised, or 0.
-template <typename F>
-int errorOf(F f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using graf::testing::errorOf;
 
 TEST(ToInt16, RoundsToNearestWithHalvesToEvenAndRefusesOutsideRange) {
   const struct {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/errors.h"
+#include "support/error_of.h"
 #include "support/headless.h"
 
 namespace graf::console {
@@ -24,14 +25,7 @@ class ScreenTest : public ::testing::Test {
   testing::HeadlessConsole h;
 };
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::errorOf;
 
 TEST_F(ScreenTest, GraphicsModeStartsBlackWithWhiteTextAtTheTopLeft) {
   for (const auto p : screen().frame()) ASSERT_EQ(p, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_of.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -26,12 +28,7 @@ std::vector<SoundEntry> read(std::string_view text, const TuneLookup& lookup = {
 
 // The error number a text raises, 0 when it reads cleanly.
 int errorOf(std::string_view text, const TuneLookup& lookup = {}) {
-  try {
-    read(text, lookup);
-  } catch (const RuntimeError& e) {
-    return e.number;
-  }
-  return 0;
+  return testing::errorOf([&] { read(text, lookup); });
 }
 
 SoundEntry tone(std::uint32_t hz, std::uint32_t units, std::uint32_t ticks) {
