@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/error_of.h"
-
 // A file table over the in-memory fault-injecting disk, with the screen and keyboard
 // devices captured, and a way to see which error an operation raised.
 
@@ -9,6 +7,7 @@
 
 #include "console/errors.h"
 #include "console/file_table.h"
+#include "support/error_of.h"
 #include "support/fault_files.h"
 
 namespace graf::test {
