@@ -158,6 +158,18 @@ TEST(Chart, TwentyColumnsCutTextsToTwoCharacters) {
   EXPECT_EQ(row1, expected);
 }
 
+TEST(Chart, FractionalCountCutsByItsOwnLimitAndLength) {
+  // 1.2 columns: the limit P is 50 and the length Q is 45, so 48 characters stay whole
+  // while 51 are cut to 45.
+  const struct { std::size_t typed, shown; } cases[] = {{48, 48}, {51, 45}};
+  for (const auto& c : cases) {
+    const auto seen = chartOf(newGraphKeys("1.2", {std::string(c.typed, 'a')}, {"1"}));
+    EXPECT_EQ(seen.error_number, 0);
+    EXPECT_EQ(std::count(seen.rows[0].begin(), seen.rows[0].end(), 'a'), static_cast<long>(c.shown))
+        << c.typed << " characters";
+  }
+}
+
 TEST(Chart, FromThirtyTwoToFiftyTwoColumnsEveryTextIsEmpty) {
   for (const int n : {32, 52}) {
     std::vector<std::string> texts(static_cast<std::size_t>(n), "label"), values;
