@@ -1,5 +1,7 @@
 #include "host/sdl_audio.h"
 
+#include <utility>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -66,10 +68,21 @@ void SdlAudio::releaseTick() {
     SDL_UnlockAudioDevice(device_);
   } else {
     hold_.unlock();
+    wakeTickThread(false);
   }
 }
 
+void SdlAudio::wakeTickThread(bool tick_wanted) {
+  {
+    std::lock_guard lock(idle_mutex_);
+    wake_ = true;
+    tick_wanted_ = tick_wanted_ || tick_wanted;
+  }
+  idle_.notify_one();
+}
+
 void SdlAudio::waitTick() {
+  if (device_ == 0) wakeTickThread(true);
   std::unique_lock lock(wait_mutex_);
   const std::uint64_t seen = ticks_.load(std::memory_order_acquire);
   // The timeout only guards against a device that stops calling back.
@@ -86,6 +99,7 @@ void SdlAudio::stop() {
     SDL_LockAudioDevice(device_);
     SDL_UnlockAudioDevice(device_);
   } else if (tick_thread_.joinable()) {
+    wakeTickThread(false);
     tick_thread_.join();
   }
   sink_ = nullptr;
@@ -129,14 +143,29 @@ void SdlAudio::fill(std::int16_t* out, std::size_t count) {
 
 void SdlAudio::runTickThread() {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point begin = Clock::now();
+  // Tick k falls at k * 2048 / 1,193,180 s after `begin`, computed afresh so that no
+  // error builds up.
+  const auto tickTime = [](std::uint64_t k) {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(
+        k / 59659 * 102'400'000'000ull + k % 59659 * 102'400'000'000ull / 59659));
+  };
+  Clock::time_point begin = Clock::now();
   std::uint64_t tick = 0;
   while (running_.load(std::memory_order_acquire)) {
+    if (!recording_ && !sink_->sounding()) {
+      // Nothing to play and nothing to record: no tick is needed until the program hands
+      // the player something, so sleep instead of waking 582 times a second.
+      std::unique_lock lock(idle_mutex_);
+      idle_.wait_for(lock, std::chrono::seconds(1), [this] { return wake_ || tick_wanted_; });
+      wake_ = false;
+      const bool tick_wanted = std::exchange(tick_wanted_, false);
+      lock.unlock();
+      // The next tick falls one tick from now.
+      begin = Clock::now() - tickTime(tick);
+      if (!tick_wanted && !sink_->sounding()) continue;
+    }
     ++tick;
-    // Tick k falls at k * 2048 / 1,193,180 s, computed afresh so that no error builds up.
-    const auto at = std::chrono::nanoseconds(static_cast<std::int64_t>(
-        tick / 59659 * 102'400'000'000ull + tick % 59659 * 102'400'000'000ull / 59659));
-    std::this_thread::sleep_until(begin + at);
+    std::this_thread::sleep_until(begin + tickTime(tick));
     std::uint32_t divisor;
     {
       std::lock_guard lock(hold_);

@@ -51,6 +51,7 @@ class SdlAudio final : public ToneOutput {
   static void callback(void* self, std::uint8_t* stream, int len);
   void fill(std::int16_t* out, std::size_t count);
   void runTickThread();
+  void wakeTickThread(bool tick_wanted);
   void ticked(std::uint32_t count);
 
   std::uint32_t device_ = 0;
@@ -63,6 +64,12 @@ class SdlAudio final : public ToneOutput {
   TickSink* sink_ = nullptr;
   std::mutex hold_;  // the tick thread's hold, without a device
   std::thread tick_thread_;
+  // Without a device and a recording, the tick thread sleeps while nothing sounds; the
+  // program wakes it whenever it hands the player something or waits for a tick.
+  std::mutex idle_mutex_;
+  std::condition_variable idle_;
+  bool wake_ = false;
+  bool tick_wanted_ = false;  // someone waits for a tick even though nothing sounds
   std::atomic<bool> running_{false};
 
   std::atomic<std::uint64_t> ticks_{0};
