@@ -3,7 +3,7 @@
 # resident memory and the open descriptors of the process after the 1,000th and the
 # 10,000th restart; they must not grow between the two.
 set -euo pipefail
-graf="${1:-$(dirname "$0")/../build-release/graf}"
+graf=$(realpath "${1:-$(dirname "$0")/../build-release/graf}")
 rounds="${2:-10000}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
