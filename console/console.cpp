@@ -45,24 +45,21 @@ void Console::StatementCheck() {
 }
 
 void Console::checkKeys() {
+  if (takeKeyFlags()) waitWhilePaused();
+}
+
+bool Console::takeKeyFlags() {
   host_.keys.pump();
   const host::KeyFlags flags = host_.keys.takeFlags();
   if (flags.quit_requested) throw ProgramEnd{};
   if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
   if (flags.break_requested) throw BreakRequest{};
-  if (flags.pause_presses % 2 != 0) waitWhilePaused();
+  return flags.pause_presses % 2 != 0;
 }
 
 void Console::waitWhilePaused() {
-  for (;;) {
-    host_.keys.waitForFlags(std::nullopt);
-    host_.keys.pump();
-    const host::KeyFlags flags = host_.keys.takeFlags();
-    if (flags.quit_requested) throw ProgramEnd{};
-    if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
-    if (flags.break_requested) throw BreakRequest{};
-    if (flags.pause_presses % 2 != 0) return;
-  }
+  do host_.keys.waitForFlags(std::nullopt);
+  while (!takeKeyFlags());
 }
 
 void Console::SetGraphicsMode(int mode) {

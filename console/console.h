@@ -88,6 +88,8 @@ class Console {
  private:
   void writeReportText(std::string_view text);
   void endPath(bool key_prompt);
+  // Acts on the key flags; true when the pause key was pressed (an odd number of times).
+  bool takeKeyFlags();
   void waitWhilePaused();
   void echoToPrinter(std::uint8_t byte);
   void closeFilesForTheEnd();
