@@ -27,15 +27,18 @@ namespace {
 
 using graf::app::HostOptions;
 
-// Records the sound to a WAV file while the program runs, when asked to.
+// The --wav file, or nothing when none was asked for or it cannot be created.
+std::unique_ptr<graf::host::WavWriter> openWav(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto wav = graf::host::WavWriter::create(path);
+  if (!wav) std::cerr << "graf: cannot write " << path << "\n";
+  return wav;
+}
+
+// Records the headless sound to a WAV file while the program runs, when asked to.
 struct WavRecording {
-  explicit WavRecording(const std::string& path) {
-    if (path.empty()) return;
-    wav = graf::host::WavWriter::create(path);
-    if (!wav) {
-      std::cerr << "graf: cannot write " << path << "\n";
-      return;
-    }
+  explicit WavRecording(const std::string& path) : wav(openWav(path)) {
+    if (!wav) return;
     recorder = std::make_unique<graf::host::ToneRecorder>(
         wav->sampleRateHz(),
         [this](const float* samples, std::size_t count) { wav->write(samples, count); });
@@ -54,6 +57,13 @@ graf::host::Display& withSnapshot(graf::host::Display& display, const HostOption
   if (options.snapshot_png.empty()) return display;
   wrapper.emplace(display, options.snapshot_png);
   return *wrapper;
+}
+
+void reportSnapshot(const std::optional<graf::host::SnapshotDisplay>& snapshot,
+                    const HostOptions& options) {
+  if (snapshot && !snapshot->written()) {
+    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
+  }
 }
 
 int runProgram(graf::host::Host& host) {
@@ -77,20 +87,14 @@ int runHeadless(const HostOptions& options) {
   graf::host::Host host{
       withSnapshot(display, options, snapshot), keys, tone, files, streams, clock};
   const int status = runProgram(host);
-  if (snapshot && !snapshot->written()) {
-    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
-  }
+  reportSnapshot(snapshot, options);
   return status;
 }
 
 int runWindow(const HostOptions& options) {
   graf::host::RealClock clock;
   graf::host::ProcessStreams streams;
-  std::unique_ptr<graf::host::WavWriter> wav;
-  if (!options.wav.empty()) {
-    wav = graf::host::WavWriter::create(options.wav);
-    if (!wav) std::cerr << "graf: cannot write " << options.wav << "\n";
-  }
+  const auto wav = openWav(options.wav);
   graf::host::SdlWindow window(
       clock, streams, {options.scale, options.fullscreen, std::filesystem::current_path()});
   std::optional<graf::host::SnapshotDisplay> snapshot;
@@ -106,10 +110,8 @@ int runWindow(const HostOptions& options) {
   if (!window.failureReason().empty()) {
     std::cerr << "graf: no window could be opened (" << window.failureReason()
               << "); run graf --headless to go without a display\n";
-  }
-  if (snapshot && !options.snapshot_png.empty() && !snapshot->written() &&
-      window.failureReason().empty()) {
-    std::cerr << "graf: cannot write " << options.snapshot_png << "\n";
+  } else {
+    reportSnapshot(snapshot, options);
   }
   return status;
 }

@@ -185,15 +185,13 @@ void Console::resetSoundAndFiles() {
 }
 
 void Console::closeFilesForTheEnd() {
-  // A failure while ending is reported, and the end goes on.
-  for (;;) {
-    try {
-      files_.CloseAllFiles();
-      break;
-    } catch (const RuntimeError& e) {
-      errors_.take(e.number, currentPlace());
-      writeReportText("\r\n" + untrappedReport(e.number, errors_.place()) + "\r\n");
-    }
+  // A failure while ending is reported, and the end goes on: every file is closed
+  // whether or not one of them fails.
+  try {
+    files_.CloseAllFiles();
+  } catch (const RuntimeError& e) {
+    errors_.take(e.number, currentPlace());
+    writeReportText("\r\n" + untrappedReport(e.number, errors_.place()) + "\r\n");
   }
   if (printer_ >= 0) host_.files.close(printer_);
   printer_ = -1;
