@@ -1,7 +1,7 @@
 #include "app/chart_layout.h"
 #include "app/counted_loop.h"
 #include "app/program.h"
-#include "console/arith.h"
+#include "console/numbers/arith.h"
 
 namespace graf::app {
 

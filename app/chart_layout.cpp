@@ -1,6 +1,6 @@
 #include "app/chart_layout.h"
 
-#include "console/arith.h"
+#include "console/numbers/arith.h"
 
 namespace graf::app {
 

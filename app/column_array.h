@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "console/arith.h"
-#include "console/errors.h"
+#include "console/errors/errors.h"
+#include "console/numbers/arith.h"
 
 namespace graf::app {
 

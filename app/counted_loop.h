@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/arith.h"
+#include "console/numbers/arith.h"
 
 namespace graf::app {
 

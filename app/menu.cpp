@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/arith.h"
+#include "console/numbers/arith.h"
 
 namespace graf::app {
 

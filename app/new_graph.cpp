@@ -1,6 +1,6 @@
 #include "app/counted_loop.h"
 #include "app/program.h"
-#include "console/arith.h"
+#include "console/numbers/arith.h"
 
 namespace graf::app {
 

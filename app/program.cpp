@@ -1,7 +1,7 @@
 #include "app/program.h"
 
 #include "app/counted_loop.h"
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 namespace graf::app {
 

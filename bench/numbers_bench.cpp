@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/number_reading.h"
-#include "console/number_text.h"
+#include "console/numbers/number_reading.h"
+#include "console/numbers/number_text.h"
 
 namespace {
 

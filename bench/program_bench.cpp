@@ -9,12 +9,7 @@
 
 #include "app/program.h"
 #include "console/console.h"
-#include "host/captured_streams.h"
-#include "host/headless_display.h"
-#include "host/posix_files.h"
-#include "host/scripted_keys.h"
-#include "host/virtual_clock.h"
-#include "host/virtual_tone.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -34,15 +29,9 @@ void BM_Round52Columns(benchmark::State& state) {
   const std::string dir = mkdtemp(pattern);
   const std::string keys = roundKeys();
   for (auto _ : state) {
-    graf::host::VirtualClock clock;
-    graf::host::HeadlessDisplay display;
-    graf::host::ScriptedKeys script(clock);
-    graf::host::VirtualTone tone(clock);
-    tone.keepHistory(false);
-    graf::host::PosixFiles files(dir);
-    graf::host::CapturedStreams streams(keys);
-    graf::host::Host host{display, script, tone, files, streams, clock};
-    graf::console::Console console(host);
+    graf::host::HeadlessHost headless(
+        {.start_directory = dir, .capture_streams = true, .captured_input = keys});
+    graf::console::Console console(headless.host());
     graf::app::Program program(console);
     benchmark::DoNotOptimize(program.run());
   }

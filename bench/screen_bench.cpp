@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "console/screen.h"
-#include "host/headless_display.h"
+#include "console/screen/screen.h"
+#include "host/headless/headless_display.h"
 
 namespace {
 

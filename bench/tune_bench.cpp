@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "console/tune_player.h"
-#include "host/tick_renderer.h"
+#include "console/sound/tune_player.h"
+#include "host/sound/tick_renderer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "console/errors.h"
-#include "console/field_reader.h"
-#include "console/number_text.h"
+#include "console/errors/errors.h"
+#include "console/files/field_reader.h"
+#include "console/numbers/number_text.h"
 
 namespace graf::console {
 

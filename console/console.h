@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/error_state.h"
-#include "console/file_table.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/tune_player.h"
+#include "console/errors/error_state.h"
+#include "console/files/file_table.h"
+#include "console/input/keyboard.h"
+#include "console/screen/screen.h"
+#include "console/sound/tune_player.h"
 #include "host/host.h"
 
 namespace graf::console {

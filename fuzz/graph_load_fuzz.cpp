@@ -8,13 +8,9 @@
 
 #include "app/program.h"
 #include "console/console.h"
-#include "console/errors.h"
+#include "console/errors/errors.h"
 #include "fuzz/one_file.h"
-#include "host/captured_streams.h"
-#include "host/headless_display.h"
-#include "host/scripted_keys.h"
-#include "host/virtual_clock.h"
-#include "host/virtual_tone.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -40,21 +36,16 @@ bool expectedError(int number) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::OneFile disk(std::string(reinterpret_cast<const char*>(data), size), false);
-  host::VirtualClock clock;
-  host::HeadlessDisplay display;
-  host::ScriptedKeys keys(clock);
-  host::VirtualTone tone(clock);
-  tone.keepHistory(false);
-  host::CapturedStreams streams;
-  streams.setOutputIsConsole(false);
-  host::Host host{display, keys, tone, disk, streams, clock};
-  console::Console console(host);
+  host::HeadlessHost headless({.files = &disk, .capture_streams = true});
+  headless.captured()->setOutputIsConsole(false);
+  auto& keys = headless.keys();
+  console::Console console(headless.host());
   app::Program program(console);
 
   int error = 0;
-  keys.onIdle([](host::ScriptedKeys& k) { k.type("x2\rf\r"); });
+  keys.onIdle([](auto& k) { k.type("x2\rf\r"); });
   // The next wait is the chart's or the error handler's.
-  keys.onIdle([&](host::ScriptedKeys& k) {
+  keys.onIdle([&](auto& k) {
     error = console.errors().ErrorNumber();
     k.closeWindow();
   });

@@ -11,13 +11,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/errors.h"
-#include "host/captured_streams.h"
-#include "host/headless_display.h"
-#include "host/posix_files.h"
-#include "host/scripted_keys.h"
-#include "host/virtual_clock.h"
-#include "host/virtual_tone.h"
+#include "console/errors/errors.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -42,24 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chunk = data[0] % 32 + 1;
   const std::vector<Keystroke> keys = decode(data + 1, size - 1);
 
-  graf::host::VirtualClock clock;
-  graf::host::HeadlessDisplay display;
-  graf::host::ScriptedKeys script{clock};
-  graf::host::VirtualTone tone{clock};
-  tone.keepHistory(false);
-  graf::host::CapturedStreams streams;
-  streams.setOutputIsConsole(false);
   // The editor never opens a file; the start directory is only needed to build a console.
-  static graf::host::PosixFiles files{"/tmp"};
-  graf::host::Host host{display, script, tone, files, streams, clock};
-  graf::console::Console console{host};
+  graf::host::HeadlessHost headless({.start_directory = "/tmp", .capture_streams = true});
+  headless.captured()->setOutputIsConsole(false);
+  auto& script = headless.keys();
+  graf::console::Console console{headless.host()};
   console.SetGraphicsMode(12);
 
   for (std::size_t at = 0; at < keys.size(); at += chunk) {
     const std::vector<Keystroke> part(
         keys.begin() + static_cast<std::ptrdiff_t>(at),
         keys.begin() + static_cast<std::ptrdiff_t>(std::min(keys.size(), at + chunk)));
-    script.onIdle([part](graf::host::ScriptedKeys& k) {
+    script.onIdle([part](auto& k) {
       for (const Keystroke key : part) k.press(key);
     });
   }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/errors.h"
-#include "console/name_resolution.h"
+#include "console/errors/errors.h"
+#include "console/files/name_resolution.h"
 #include "host/host_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/errors.h"
-#include "console/field_reader.h"
-#include "console/file_table.h"
+#include "console/errors/errors.h"
+#include "console/files/field_reader.h"
+#include "console/files/file_table.h"
 #include "fuzz/one_file.h"
 
 namespace {

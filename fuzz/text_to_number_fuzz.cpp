@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/errors.h"
-#include "console/number_reading.h"
-#include "console/number_text.h"
+#include "console/errors/errors.h"
+#include "console/numbers/number_reading.h"
+#include "console/numbers/number_text.h"
 
 namespace {
 

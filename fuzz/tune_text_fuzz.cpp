@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/errors.h"
-#include "console/tune_reader.h"
+#include "console/errors/errors.h"
+#include "console/sound/tune_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 32767) return 0;  // a text is at most 32767 bytes

@@ -1,8 +1,8 @@
 #pragma once
 
 // The platform the console layer stands on, named after what the old PC gave.
-// Each interface has a real back end (SDL, POSIX, process stdio) and a headless one
-// that tests can read and step.
+// Each interface has real back ends (a window, POSIX files, process stdio) and a
+// headless one that tests can read and step.
 
 #include <array>
 #include <chrono>

@@ -89,7 +89,7 @@ def main():
             "// unifont package). GNU Unifont is dual-licensed: GNU GPL version 2 or later\n"
             "// with the GNU font embedding exception, or the SIL Open Font License 1.1.\n"
             "// Do not edit by hand; run the script again.\n\n"
-            '#include "console/font.h"\n\n'
+            '#include "console/screen/font.h"\n\n'
             "namespace graf::console {\n\n"
             "// One glyph per line, with its code and source character.\n"
             "// clang-format off\n"

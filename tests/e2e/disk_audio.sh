@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# needs: window
 # The real SDL audio path: the tune and the bell played through SDL's disk audio driver
 # and, at the same time, into a WAV file. Both recordings must hold the same four tones,
 # at their pitches and for their tick counts to the sample.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# needs: window
 # Window mode where no display can be had: the report of the failed graphics mode, one
 # line on standard error that suggests --headless, status 1, and no key is waited for.
 set -uo pipefail

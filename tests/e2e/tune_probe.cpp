@@ -9,12 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "console/tune_player.h"
-#include "host/sdl_audio.h"
-#include "host/tone_recorder.h"
-#include "host/virtual_clock.h"
-#include "host/virtual_tone.h"
-#include "host/wav_writer.h"
+#include "console/sound/tune_player.h"
+#include "host/headless/headless_host.h"
+#if GRAF_WITH_WINDOW
+#include "host/sdl/sdl_audio.h"
+#endif
 #include "support/tone_analysis.h"
 
 namespace {
@@ -41,6 +40,16 @@ int play(int argc, char** argv) {
       return 2;
     }
   }
+  if (headless) {
+    graf::host::HeadlessHost host({.wav = wav_path});
+    playOn(host.tone());
+    // A tick more, so that the recording ends in silence as a device's would.
+    host.clock().advanceOneTick();
+    host.finish();
+    std::printf("headless\n");
+    return 0;
+  }
+#if GRAF_WITH_WINDOW
   std::unique_ptr<graf::host::WavWriter> wav;
   if (!wav_path.empty()) {
     wav = graf::host::WavWriter::create(wav_path);
@@ -49,22 +58,7 @@ int play(int argc, char** argv) {
       return 1;
     }
   }
-  if (headless) {
-    graf::host::VirtualClock clock;
-    graf::host::VirtualTone tone(clock);
-    std::unique_ptr<graf::host::ToneRecorder> recorder;
-    if (wav) {
-      recorder = std::make_unique<graf::host::ToneRecorder>(
-          wav->sampleRateHz(), [&](const float* s, std::size_t n) { wav->write(s, n); });
-      tone.recordTo(recorder.get());
-    }
-    playOn(tone);
-    // A tick more, so that the recording ends in silence as a device's would.
-    clock.advanceOneTick();
-    tone.stop();
-    if (recorder) recorder->finish();
-    std::printf("headless\n");
-  } else {
+  {
     graf::host::SdlAudio audio(wav.get());
     if (audio.hasDevice()) {
       std::printf("device %u\n", audio.sampleRateHz());
@@ -77,18 +71,22 @@ int play(int argc, char** argv) {
     std::fprintf(stderr, "writing %s failed\n", wav_path.c_str());
     return 1;
   }
+#else
+  std::fprintf(stderr, "this build has no sound device back end\n");
+  return 2;
+#endif
   return 0;
 }
 
 int measure(int argc, char** argv) {
   if (argc < 3) return 2;
   std::uint32_t rate_hz = argc > 3 ? static_cast<std::uint32_t>(std::atoi(argv[3])) : 0;
-  const std::vector<float> samples = graf::test::readWav(argv[2], &rate_hz);
+  const std::vector<float> samples = graf::testing::readWav(argv[2], &rate_hz);
   if (samples.empty() || rate_hz == 0) {
     std::fprintf(stderr, "cannot read %s\n", argv[2]);
     return 1;
   }
-  for (const graf::test::MeasuredTone& t : graf::test::measureTones(samples, rate_hz)) {
+  for (const graf::testing::MeasuredTone& t : graf::testing::measureTones(samples, rate_hz)) {
     std::printf("tone %.2f %.2f %.3f %u\n", t.start_sample, t.length_samples, t.frequency_hz,
                 rate_hz);
   }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# needs: window
 # The real window in a real X server: the red banner, a key, the menu, then Alt+A, 3 and
 # Enter end the program with status 0. Keys are real X key events; colours are checked exactly.
 set -euo pipefail

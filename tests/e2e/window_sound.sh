@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# needs: window
 # The program in a real window with SDL's disk audio driver as its sound device: the
 # device's own recording holds the tune's three tones at their pitches, each for its tick
 # count to the sample, and so does the --wav recording made beside it.

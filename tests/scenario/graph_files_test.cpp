@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "host/posix_files.h"
+#include "host/posix/posix_files.h"
 #include "support/program_run.h"
 
 namespace graf {
@@ -111,7 +111,9 @@ TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
 TEST(GraphFiles, SavingOverALongerFileLeavesExactlyTheNewBytes) {
   ProgramRun r;
   r.h.files.files["C:\\G.GRF"] = std::string(5000, 'z');
-  r.thenType(kWorkedExample).thenType("ka\rg\r").thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+  r.thenType(kWorkedExample).thenType("ka\rg\r").thenDo([](host::ScriptedKeys& k) {
+    k.closeWindow();
+  });
   r.run();
   EXPECT_TRUE(r.h.files.files["C:\\G.GRF"] == kWorkedExampleFile);
 }

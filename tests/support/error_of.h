@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 namespace graf::testing {
 

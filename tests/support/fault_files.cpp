@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace graf::test {
+namespace graf::testing {
 
 using namespace host::file_error;
 
@@ -74,4 +74,4 @@ int FaultFiles::truncate(host::FileHandle handle) {
   return kNone;
 }
 
-}  // namespace graf::test
+}  // namespace graf::testing

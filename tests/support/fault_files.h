@@ -12,7 +12,7 @@
 
 #include "host/host_files.h"
 
-namespace graf::test {
+namespace graf::testing {
 
 class FaultFiles final : public host::HostFiles {
  public:
@@ -52,4 +52,4 @@ class FaultFiles final : public host::HostFiles {
   host::FileHandle next_handle_ = 3;
 };
 
-}  // namespace graf::test
+}  // namespace graf::testing

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "console/errors.h"
-#include "console/file_table.h"
+#include "console/errors/errors.h"
+#include "console/files/file_table.h"
 #include "support/error_of.h"
 #include "support/fault_files.h"
 
-namespace graf::test {
+namespace graf::testing {
 
 struct FileFixture {
   FaultFiles disk;
@@ -30,4 +30,4 @@ struct FileFixture {
 
 using graf::testing::errorOf;
 
-}  // namespace graf::test
+}  // namespace graf::testing

@@ -2,18 +2,22 @@
 
 #include <map>
 
-#include "console/font.h"
+#include "console/screen/font.h"
 
 namespace graf::testing {
 
-HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input,
-                                 host::HostFiles* disk)
-    : streams(redirected_input ? host::CapturedStreams(*redirected_input)
-                               : host::CapturedStreams()),
-      host{display, keys, tone, disk ? *disk : files, streams, clock} {
-  console = std::make_unique<console::Console>(host);
-  keys.setSoundBusy([this] { return console->tune().sounding(); });
-}
+HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input, host::HostFiles* disk)
+    : headless({.files = disk ? disk : &files,
+                .capture_streams = true,
+                .captured_input = std::move(redirected_input),
+                .keep_tone_history = true}),
+      clock(headless.clock()),
+      display(headless.display()),
+      keys(headless.keys()),
+      tone(headless.tone()),
+      streams(*headless.captured()),
+      host(headless.host()),
+      console(std::make_unique<console::Console>(host)) {}
 
 namespace {
 

@@ -4,14 +4,11 @@
 // a virtual clock, captured standard streams.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
-#include "host/captured_streams.h"
-#include "host/headless_display.h"
-#include "host/scripted_keys.h"
-#include "host/virtual_clock.h"
-#include "host/virtual_tone.h"
+#include "host/headless/headless_host.h"
 #include "support/fault_files.h"
 
 namespace graf::testing {
@@ -22,13 +19,14 @@ struct HeadlessConsole {
   explicit HeadlessConsole(std::optional<std::string> redirected_input = std::nullopt,
                            host::HostFiles* disk = nullptr);
 
-  host::VirtualClock clock;
-  host::HeadlessDisplay display;
-  host::ScriptedKeys keys{clock};
-  host::VirtualTone tone{clock};
-  test::FaultFiles files;
-  host::CapturedStreams streams;
-  host::Host host;
+  FaultFiles files;
+  host::HeadlessHost headless;
+  host::VirtualClock& clock;
+  host::HeadlessDisplay& display;
+  host::ScriptedKeys& keys;
+  host::VirtualTone& tone;
+  host::CapturedStreams& streams;
+  host::Host& host;
   std::unique_ptr<console::Console> console;
 
   console::Screen& screen() { return console->screen(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scripted_keys.h"
+#include "host/headless/scripted_keys.h"
 
 namespace graf::testing {
 

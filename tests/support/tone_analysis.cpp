@@ -8,7 +8,7 @@
 #include <cstring>
 #include <numbers>
 
-namespace graf::test {
+namespace graf::testing {
 namespace {
 
 // Inactive runs inside a tone are its zero crossings, a sample or two; silence is longer.
@@ -158,4 +158,4 @@ std::vector<float> readWav(const char* path, std::uint32_t* rate_hz) {
   return samples;
 }
 
-}  // namespace graf::test
+}  // namespace graf::testing

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace graf::test {
+namespace graf::testing {
 
 struct MeasuredTone {
   double start_sample = 0.0;  // where the envelope first crosses half the tone's level
@@ -28,4 +28,4 @@ double worstNonHarmonicDb(std::span<const float> samples, std::uint32_t rate_hz,
 // Samples of a 16-bit mono PCM WAV file or of raw 16-bit samples; empty when unreadable.
 std::vector<float> readWav(const char* path, std::uint32_t* rate_hz);
 
-}  // namespace graf::test
+}  // namespace graf::testing

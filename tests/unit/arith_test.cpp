@@ -1,4 +1,4 @@
-#include "console/arith.h"
+#include "console/numbers/arith.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <optional>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 namespace graf::console {
 namespace {

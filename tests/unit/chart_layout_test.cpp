@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 namespace graf::app {
 namespace {

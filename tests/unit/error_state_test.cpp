@@ -1,4 +1,4 @@
-#include "console/error_state.h"
+#include "console/errors/error_state.h"
 
 #include <gtest/gtest.h>
 

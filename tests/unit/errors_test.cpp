@@ -1,4 +1,4 @@
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 #include <gtest/gtest.h>
 

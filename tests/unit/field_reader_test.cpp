@@ -1,4 +1,4 @@
-#include "console/field_reader.h"
+#include "console/files/field_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 namespace graf::console {
 namespace {
 
-using test::errorOf;
-using test::FileFixture;
+using testing::errorOf;
+using testing::FileFixture;
 
 // A field as read: a text for a text target, a number for a number target.
 using Field = std::variant<std::string, float>;

@@ -1,15 +1,15 @@
-#include "console/file_table.h"
+#include "console/files/file_table.h"
 
 #include <gtest/gtest.h>
 
-#include "console/field_reader.h"
+#include "console/files/field_reader.h"
 #include "support/file_fixture.h"
 
 namespace graf::console {
 namespace {
 
-using test::errorOf;
-using test::FileFixture;
+using testing::errorOf;
+using testing::FileFixture;
 
 TEST(FileTable, WritesTheCountTextsAndValuesAsThirtyEightBytes) {
   FileFixture f;

@@ -1,4 +1,4 @@
-#include "console/font.h"
+#include "console/screen/font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "console/line_editor.h"
+#include "console/input/line_editor.h"
 
 #include <gtest/gtest.h>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 #include "support/headless.h"
 #include "support/key_script.h"

@@ -1,8 +1,8 @@
-#include "console/name_resolution.h"
+#include "console/files/name_resolution.h"
 
 #include <gtest/gtest.h>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 #include "host/host_files.h"
 
 namespace graf::console {

@@ -1,4 +1,4 @@
-#include "console/number_reading.h"
+#include "console/numbers/number_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 namespace graf::console {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/number_reading.h"
-#include "console/number_text.h"
+#include "console/numbers/number_reading.h"
+#include "console/numbers/number_text.h"
 
 namespace graf::console {
 namespace {

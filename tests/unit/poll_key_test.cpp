@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 #include "support/headless.h"
 
 namespace graf::testing {

@@ -1,4 +1,4 @@
-#include "host/posix_files.h"
+#include "host/posix/posix_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/field_reader.h"
-#include "console/file_table.h"
-#include "host/errno_mapping.h"
+#include "console/files/field_reader.h"
+#include "console/files/file_table.h"
+#include "host/posix/errno_mapping.h"
 #include "support/file_fixture.h"
 
 namespace graf::console {
 namespace {
 
 namespace fs = std::filesystem;
-using test::errorOf;
+using testing::errorOf;
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,8 +1,8 @@
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 #include <gtest/gtest.h>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 #include "support/error_of.h"
 #include "support/headless.h"
 

@@ -1,12 +1,12 @@
-#include "host/square_wave.h"
+#include "host/sound/square_wave.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "host/tick_samples.h"
-#include "host/tone_recorder.h"
+#include "host/sound/tick_samples.h"
+#include "host/sound/tone_recorder.h"
 #include "support/tone_analysis.h"
 
 namespace graf::host {
@@ -51,7 +51,7 @@ TEST(SquareWave, TonesStartAndEndOnTheirTickSamples) {
                                 1193180.0 / 150};
   for (const std::uint32_t rate : {48000u, 44100u}) {
     const std::vector<float> samples = record(rate, runs);
-    const std::vector<test::MeasuredTone> tones = test::measureTones(samples, rate);
+    const std::vector<testing::MeasuredTone> tones = testing::measureTones(samples, rate);
     // The g and the high b follow each other without silence: one measured run.
     ASSERT_EQ(tones.size(), 3u) << rate;
     const std::uint64_t starts[] = {3, 151, 299};
@@ -67,8 +67,8 @@ TEST(SquareWave, TonesStartAndEndOnTheirTickSamples) {
     EXPECT_NEAR(tones[1].frequency_hz, expected_hz[1], 0.5);
     // The g alone, cut from the run on the tick grid.
     const std::size_t g_start = tickStartSample(299, rate), g_end = tickStartSample(824, rate);
-    const std::vector<test::MeasuredTone> g =
-        test::measureTones(std::span<const float>(samples).subspan(g_start, g_end - g_start), rate);
+    const std::vector<testing::MeasuredTone> g = testing::measureTones(
+        std::span<const float>(samples).subspan(g_start, g_end - g_start), rate);
     ASSERT_FALSE(g.empty());
     EXPECT_NEAR(g[0].frequency_hz, expected_hz[2], 0.5) << rate;
   }
@@ -77,7 +77,7 @@ TEST(SquareWave, TonesStartAndEndOnTheirTickSamples) {
 TEST(SquareWave, GOfTheTuneHasNoComponentWithin50DbButOddHarmonics) {
   for (const std::uint32_t rate : {48000u, 44100u}) {
     const std::vector<float> samples = record(rate, {{760, 525}});
-    const double worst = test::worstNonHarmonicDb(samples, rate, 1193180.0 / 760);
+    const double worst = testing::worstNonHarmonicDb(samples, rate, 1193180.0 / 760);
     RecordProperty("worst_db_" + std::to_string(rate), std::to_string(worst));
     EXPECT_LT(worst, -50.0) << rate << " Hz";
   }
@@ -90,7 +90,7 @@ TEST(SquareWave, SpectrumCheckCatchesTheAliasingOfAPlainSquare) {
     const double periods = static_cast<double>(i) * 1193180.0 / 760 / rate;
     plain[i] = periods - std::floor(periods) < 0.5 ? 0.3f : -0.3f;
   }
-  EXPECT_GT(test::worstNonHarmonicDb(plain, rate, 1193180.0 / 760), -40.0);
+  EXPECT_GT(testing::worstNonHarmonicDb(plain, rate, 1193180.0 / 760), -40.0);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "console/tune_player.h"
-#include "host/tone_recorder.h"
-#include "host/virtual_clock.h"
-#include "host/virtual_tone.h"
-#include "host/wav_writer.h"
+#include "console/sound/tune_player.h"
+#include "host/headless/virtual_clock.h"
+#include "host/headless/virtual_tone.h"
+#include "host/sound/tone_recorder.h"
+#include "host/sound/wav_writer.h"
 #include "support/tone_analysis.h"
 
 namespace graf::host {
@@ -41,7 +41,7 @@ TEST(ToneRecording, WavOfTheWelcomeTuneAndBellMeasuresTheirTones) {
     ASSERT_TRUE(wav->close());
   }
   std::uint32_t rate_hz = 0;
-  const std::vector<float> samples = test::readWav(path.c_str(), &rate_hz);
+  const std::vector<float> samples = testing::readWav(path.c_str(), &rate_hz);
   std::filesystem::remove(path);
   ASSERT_EQ(rate_hz, 48000u);
 
@@ -50,7 +50,7 @@ TEST(ToneRecording, WavOfTheWelcomeTuneAndBellMeasuresTheirTones) {
     double start_tick;  // from the tick that starts the first tone
     double ticks;
   } expected[] = {{1047.6, 0, 130}, {1047.6, 298, 130}, {1570.0, 446, 525}, {800.3, 1047, 146}};
-  const std::vector<test::MeasuredTone> tones = test::measureTones(samples, rate_hz);
+  const std::vector<testing::MeasuredTone> tones = testing::measureTones(samples, rate_hz);
   ASSERT_EQ(tones.size(), std::size(expected));
   for (std::size_t i = 0; i < tones.size(); ++i) {
     EXPECT_NEAR(tones[i].frequency_hz, expected[i].hz, 0.5) << i;

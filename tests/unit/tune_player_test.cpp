@@ -1,13 +1,13 @@
-#include "console/tune_player.h"
+#include "console/sound/tune_player.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/errors.h"
-#include "host/virtual_clock.h"
-#include "host/virtual_tone.h"
+#include "console/errors/errors.h"
+#include "host/headless/virtual_clock.h"
+#include "host/headless/virtual_tone.h"
 
 namespace graf::console {
 namespace {

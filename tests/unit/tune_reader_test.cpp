@@ -1,4 +1,4 @@
-#include "console/tune_reader.h"
+#include "console/sound/tune_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/errors.h"
+#include "console/errors/errors.h"
 
 namespace graf::console {
 namespace {

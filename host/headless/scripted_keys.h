@@ -1,0 +1,56 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "host/headless/virtual_clock.h"
+#include "host/host.h"
+
+namespace graf::host {
+
+// The headless keyboard: keystrokes and key flags given by a script on a virtual clock.
+// When the program waits and nothing is queued, the next idle step of the script runs
+// (it may type, press a flag key, let time pass or look at the screen); with no step
+// left, time runs on while the sound plays and then no key can ever come, which ends
+// the program like a closed window.
+class ScriptedKeys final : public KeySource {
+ public:
+  explicit ScriptedKeys(VirtualClock& clock) : clock_(clock) {}
+
+  void type(std::string_view bytes);
+  void press(Keystroke key) { queue_.push_back(key); }
+  void pressExtended(std::uint8_t scan) { queue_.push_back({0, scan}); }
+  void pressBreak() { flags_.break_requested = true; }
+  void pressPause() { ++flags_.pause_presses; }
+  void pressPrinterEcho() { ++flags_.echo_presses; }
+  void closeWindow() { flags_.quit_requested = true; }
+
+  using Step = std::function<void(ScriptedKeys&)>;
+  void onIdle(Step step) { steps_.push_back(std::move(step)); }
+  // Tells the script whether the sound still plays, so that an empty script lets it end.
+  void setSoundBusy(std::function<bool()> busy) { sound_busy_ = std::move(busy); }
+
+  VirtualClock& clock() { return clock_; }
+  int waits() const { return waits_; }
+
+  void pump() override {}
+  std::optional<Keystroke> takeKey() override;
+  bool keyWaiting() override { return !queue_.empty(); }
+  void discardKeys() override { queue_.clear(); }
+  KeyFlags takeFlags() override;
+  void waitForInput(std::optional<Nanos> deadline) override { wait(deadline, false); }
+  void waitForFlags(std::optional<Nanos> deadline) override { wait(deadline, true); }
+
+ private:
+  void wait(std::optional<Nanos> deadline, bool flags_only);
+
+  VirtualClock& clock_;
+  std::deque<Keystroke> queue_;
+  std::deque<Step> steps_;
+  KeyFlags flags_;
+  std::function<bool()> sound_busy_;
+  int waits_ = 0;
+};
+
+}  // namespace graf::host

@@ -1,0 +1,179 @@
+#include "host/sdl/sdl_audio.h"
+
+#include <utility>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+
+namespace graf::host {
+
+SdlAudio::SdlAudio(WavWriter* wav) {
+  if (wav != nullptr) recording_ = std::make_unique<ToneRecordingThread>(*wav);
+  // Without a sound card the subsystem still starts; only the open tells.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    device_error_ = SDL_GetError();
+    return;
+  }
+  subsystem_ = true;
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(kWantedRateHz);
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kBufferSamples;
+  want.callback = &SdlAudio::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    device_error_ = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return;
+  }
+  rate_hz_ = static_cast<std::uint32_t>(have.freq);
+  renderer_.emplace(rate_hz_);
+}
+
+SdlAudio::~SdlAudio() {
+  stop();
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::start(TickSink& sink) {
+  if (running_.exchange(true)) return;
+  sink_ = &sink;
+  if (device_ != 0) {
+    SDL_PauseAudioDevice(device_, 0);
+  } else {
+    tick_thread_ = std::thread([this] { runTickThread(); });
+  }
+}
+
+void SdlAudio::holdTick() {
+  if (device_ != 0) {
+    SDL_LockAudioDevice(device_);
+  } else {
+    hold_.lock();
+  }
+}
+
+void SdlAudio::releaseTick() {
+  if (device_ != 0) {
+    SDL_UnlockAudioDevice(device_);
+  } else {
+    hold_.unlock();
+    wakeTickThread(false);
+  }
+}
+
+void SdlAudio::wakeTickThread(bool tick_wanted) {
+  {
+    std::lock_guard lock(idle_mutex_);
+    wake_ = true;
+    tick_wanted_ = tick_wanted_ || tick_wanted;
+  }
+  idle_.notify_one();
+}
+
+void SdlAudio::waitTick() {
+  if (device_ == 0) wakeTickThread(true);
+  std::unique_lock lock(wait_mutex_);
+  const std::uint64_t seen = ticks_.load(std::memory_order_acquire);
+  // The timeout only guards against a device that stops calling back.
+  while (ticks_.load(std::memory_order_acquire) == seen && running_.load()) {
+    ticked_.wait_for(lock, std::chrono::milliseconds(100));
+  }
+}
+
+void SdlAudio::stop() {
+  if (!running_.exchange(false)) return;
+  if (device_ != 0) {
+    // Pausing waits for a callback in progress; none runs after it.
+    SDL_PauseAudioDevice(device_, 1);
+    SDL_LockAudioDevice(device_);
+    SDL_UnlockAudioDevice(device_);
+  } else if (tick_thread_.joinable()) {
+    wakeTickThread(false);
+    tick_thread_.join();
+  }
+  sink_ = nullptr;
+  if (recording_) recording_->finish();
+  ticked_.notify_all();
+}
+
+void SdlAudio::ticked(std::uint32_t count) {
+  if (count == 0) return;
+  ticks_.fetch_add(count, std::memory_order_release);
+  { std::lock_guard lock(wait_mutex_); }
+  ticked_.notify_all();
+}
+
+void SdlAudio::callback(void* self, std::uint8_t* stream, int len) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  audio->fill(reinterpret_cast<std::int16_t*>(stream),
+              static_cast<std::size_t>(len) / sizeof(std::int16_t));
+}
+
+void SdlAudio::fill(std::int16_t* out, std::size_t count) {
+  if (sink_ == nullptr || !running_.load(std::memory_order_acquire)) {
+    std::fill(out, out + count, std::int16_t{0});
+    return;
+  }
+  std::array<float, 256> chunk;
+  std::uint32_t ticks_run = 0;
+  while (count > 0) {
+    const std::size_t n = std::min(count, chunk.size());
+    ticks_run += renderer_->render(*sink_, chunk.data(), n, [this](std::uint32_t divisor) {
+      if (recording_) recording_->push(divisor);
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(chunk[i], -1.0f, 1.0f) * 32767.0f));
+    }
+    out += n;
+    count -= n;
+  }
+  ticked(ticks_run);
+}
+
+void SdlAudio::runTickThread() {
+  using Clock = std::chrono::steady_clock;
+  // Tick k falls at k * 2048 / 1,193,180 s after `begin`, computed afresh so that no
+  // error builds up.
+  const auto tickTime = [](std::uint64_t k) {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(
+        k / 59659 * 102'400'000'000ull + k % 59659 * 102'400'000'000ull / 59659));
+  };
+  Clock::time_point begin = Clock::now();
+  std::uint64_t tick = 0;
+  while (running_.load(std::memory_order_acquire)) {
+    if (!recording_ && !sink_->sounding()) {
+      // Nothing to play and nothing to record: no tick is needed until the program hands
+      // the player something, so sleep instead of waking 582 times a second.
+      std::unique_lock lock(idle_mutex_);
+      idle_.wait_for(lock, std::chrono::seconds(1), [this] { return wake_ || tick_wanted_; });
+      wake_ = false;
+      const bool tick_wanted = std::exchange(tick_wanted_, false);
+      lock.unlock();
+      // The next tick falls one tick from now.
+      begin = Clock::now() - tickTime(tick);
+      if (!tick_wanted && !sink_->sounding()) continue;
+    }
+    ++tick;
+    std::this_thread::sleep_until(begin + tickTime(tick));
+    std::uint32_t divisor;
+    {
+      std::lock_guard lock(hold_);
+      divisor = sink_->onTick();
+    }
+    if (recording_) recording_->push(divisor);
+    ticked(1);
+  }
+}
+
+}  // namespace graf::host

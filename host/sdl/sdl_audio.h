@@ -1,0 +1,80 @@
+#pragma once
+
+// The tone generator on an SDL audio device. The device's callback is the tick: it counts
+// ticks in samples, so every entry lasts exactly its tick count, and holdTick() is the
+// device lock. When no device opens, a real-time thread ticks instead, silently.
+//
+// Threads: the program's thread appends and waits; the callback (or the tick thread) runs
+// the sink's tick with the hold lock taken; an optional recording thread writes the WAV.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "host/host.h"
+#include "host/sound/tick_renderer.h"
+#include "host/sound/tone_recording_thread.h"
+#include "host/sound/wav_writer.h"
+
+namespace graf::host {
+
+class SdlAudio final : public ToneOutput {
+ public:
+  static constexpr std::uint32_t kWantedRateHz = 48000;
+  static constexpr std::uint16_t kBufferSamples = 1024;
+
+  // Opens the default device; `wav`, when given, also receives everything played and must
+  // outlive this object. SDL's audio subsystem is initialised here if it is not yet.
+  explicit SdlAudio(WavWriter* wav = nullptr);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  bool hasDevice() const { return device_ != 0; }
+  // The rate the device gave; 0 without a device.
+  std::uint32_t sampleRateHz() const { return rate_hz_; }
+  // Why no device opened; empty when one did.
+  const std::string& deviceError() const { return device_error_; }
+
+  void start(TickSink& sink) override;
+  void holdTick() override;
+  void releaseTick() override;
+  void waitTick() override;
+  void stop() override;
+
+ private:
+  static void callback(void* self, std::uint8_t* stream, int len);
+  void fill(std::int16_t* out, std::size_t count);
+  void runTickThread();
+  void wakeTickThread(bool tick_wanted);
+  void ticked(std::uint32_t count);
+
+  std::uint32_t device_ = 0;
+  bool subsystem_ = false;
+  std::uint32_t rate_hz_ = 0;
+  std::string device_error_;
+  std::optional<TickRenderer> renderer_;
+  std::unique_ptr<ToneRecordingThread> recording_;
+
+  TickSink* sink_ = nullptr;
+  std::mutex hold_;  // the tick thread's hold, without a device
+  std::thread tick_thread_;
+  // Without a device and a recording, the tick thread sleeps while nothing sounds; the
+  // program wakes it whenever it hands the player something or waits for a tick.
+  std::mutex idle_mutex_;
+  std::condition_variable idle_;
+  bool wake_ = false;
+  bool tick_wanted_ = false;  // someone waits for a tick even though nothing sounds
+  std::atomic<bool> running_{false};
+
+  std::atomic<std::uint64_t> ticks_{0};
+  std::mutex wait_mutex_;
+  std::condition_variable ticked_;
+};
+
+}  // namespace graf::host

@@ -1,0 +1,298 @@
+#include "host/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/sdl/sdl_keymap.h"
+
+namespace graf::host {
+namespace {
+
+// Like the PC's type-ahead buffer, a full queue drops further keys; this one is large
+// enough that no user types past it, yet a held key cannot grow it without bound.
+constexpr std::size_t kMaxQueuedKeys = 256;
+constexpr int kDefaultRefreshHz = 60;
+
+// Drivers that SDL falls back to when no display is reachable: a window there is
+// invisible, so the mode counts as not available unless the user asked for it.
+bool isInvisibleDriver(const char* name) {
+  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+bool driverWasAskedFor(const char* name) {
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  return wanted != nullptr && std::strstr(wanted, name) != nullptr;
+}
+
+// The picture's place in an output of the given size: the largest whole-number scale
+// that fits, centred; a window smaller than the picture shrinks it to fit.
+SDL_Rect pictureRect(int out_w, int out_h) {
+  int w = kFrameWidthPx, h = kFrameHeightPx;
+  const int scale = std::min(out_w / kFrameWidthPx, out_h / kFrameHeightPx);
+  if (scale >= 1) {
+    w *= scale;
+    h *= scale;
+  } else if (out_w * kFrameHeightPx < out_h * kFrameWidthPx) {
+    w = out_w;
+    h = out_w * kFrameHeightPx / kFrameWidthPx;
+  } else {
+    h = out_h;
+    w = out_h * kFrameWidthPx / kFrameHeightPx;
+  }
+  return {(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(Clock& clock, Streams& streams, SdlWindowOptions options)
+    : clock_(clock),
+      streams_(streams),
+      options_(std::move(options)),
+      snapshots_(options_.snapshot_directory) {}
+
+SdlWindow::~SdlWindow() {
+  close();
+}
+
+bool SdlWindow::open(const Frame& frame, const Palette& palette) {
+  frame_ = &frame;
+  palette_ = &palette;
+  if (isOpen()) {
+    dirty_ = true;
+    return true;
+  }
+  failure_reason_.clear();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    failure_reason_ = std::string("no display available: ") + SDL_GetError();
+    return false;
+  }
+  video_initialized_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (isInvisibleDriver(driver) && !driverWasAskedFor(driver))) {
+    failure_reason_ = std::string("no display available (SDL video driver \"") +
+                      (driver ? driver : "none") + "\")";
+    close();
+    return false;
+  }
+
+  // A 640x480 picture scaled by a whole number needs no GPU: the software renderer keeps
+  // the process small (an OpenGL driver alone costs tens of megabytes). Settings made in
+  // the environment still win.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  const int scale = initialScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("graf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kFrameWidthPx * scale, kFrameHeightPx * scale, flags);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kFrameWidthPx, kFrameHeightPx);
+  }
+  if (texture_ == nullptr) {
+    failure_reason_ = std::string("cannot open a window: ") + SDL_GetError();
+    close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kFrameWidthPx / 2, kFrameHeightPx / 2);
+  if (options_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int refresh_hz =
+      (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+          ? mode.refresh_rate
+          : kDefaultRefreshHz;
+  refresh_period_ = Nanos(1'000'000'000 / refresh_hz);
+
+  SDL_StartTextInput();
+  present();
+  return true;
+}
+
+int SdlWindow::initialScale() const {
+  if (options_.scale > 0) return options_.scale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / kFrameWidthPx, usable.h / kFrameHeightPx));
+}
+
+void SdlWindow::close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+  }
+  if (video_initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_initialized_ = false;
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  keys_.clear();
+}
+
+void SdlWindow::present() {
+  if (!isOpen() || frame_ == nullptr || palette_ == nullptr) return;
+  std::array<Uint32, 16> argb;
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const Rgb c = (*palette_)[i];
+    argb[i] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    const std::uint8_t* src = frame_->data();
+    for (int y = 0; y < kFrameHeightPx; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+      for (int x = 0; x < kFrameWidthPx; ++x) row[x] = argb[*src++ & 0x0F];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const SDL_Rect dst = pictureRect(out_w, out_h);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  dirty_ = false;
+  last_present_ = clock_.now();
+  ++present_count_;
+}
+
+void SdlWindow::presentIfDue() {
+  if (dirty_ && clock_.now() - last_present_ >= refresh_period_) present();
+}
+
+void SdlWindow::pump() {
+  if (!isOpen()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  presentIfDue();
+}
+
+std::optional<Keystroke> SdlWindow::takeKey() {
+  if (keys_.empty()) pump();
+  if (keys_.empty()) return std::nullopt;
+  const Keystroke key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool SdlWindow::keyWaiting() {
+  if (keys_.empty()) pump();
+  return !keys_.empty();
+}
+
+KeyFlags SdlWindow::takeFlags() {
+  const KeyFlags taken = flags_;
+  // Once the window is closed no key can ever come, so the request stays.
+  flags_ = KeyFlags{};
+  flags_.quit_requested = taken.quit_requested;
+  return taken;
+}
+
+void SdlWindow::waitForInput(std::optional<Nanos> deadline) {
+  waitUntil(deadline, true);
+}
+
+void SdlWindow::waitForFlags(std::optional<Nanos> deadline) {
+  waitUntil(deadline, false);
+}
+
+void SdlWindow::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
+  if (!isOpen()) {
+    if (deadline) clock_.sleepUntil(*deadline);
+    return;
+  }
+  for (;;) {
+    pump();
+    if ((keys_end_wait && !keys_.empty()) || flags_.any()) return;
+    const Nanos now = clock_.now();
+    if (deadline && now >= *deadline) return;
+    // Whatever was drawn must be on the screen while the program sits waiting.
+    if (dirty_) present();
+    int timeout_ms = -1;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
+      timeout_ms = static_cast<int>(std::clamp<std::int64_t>(left.count(), 1, 1'000'000));
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) handleEvent(event);
+  }
+}
+
+void SdlWindow::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:  // the window's close button, and SIGINT
+      flags_.quit_requested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        flags_.quit_requested = true;
+      } else {
+        dirty_ = true;  // exposed, resized, restored: show the picture again
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      dirty_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      swallow_text_ = false;
+      break;
+    case SDL_TEXTINPUT:
+      if (swallow_text_) {
+        swallow_text_ = false;
+        break;
+      }
+      for (char code : mapTextInput(event.text.text)) {
+        queueKey({static_cast<std::uint8_t>(code), 0});
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& event) {
+  const KeyPress press = mapKeyDown(event.keysym, event.repeat != 0);
+  swallow_text_ = press.swallow_text;
+  if (press.break_request) flags_.break_requested = true;
+  if (press.pause_press) ++flags_.pause_presses;
+  if (press.echo_press) ++flags_.echo_presses;
+  if (press.toggle_fullscreen) toggleFullscreen();
+  if (press.snapshot) saveSnapshot();
+  if (press.key) queueKey(*press.key);
+}
+
+void SdlWindow::queueKey(Keystroke key) {
+  if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+}
+
+void SdlWindow::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  }
+  dirty_ = true;
+}
+
+void SdlWindow::saveSnapshot() {
+  if (frame_ == nullptr || palette_ == nullptr) return;
+  if (const auto path = snapshots_.save(*frame_, *palette_)) {
+    streams_.writeError("graf: screen saved to " + path->string() + "\n");
+  } else {
+    streams_.writeError("graf: could not save the screen in " +
+                        options_.snapshot_directory.string() + "\n");
+  }
+}
+
+}  // namespace graf::host

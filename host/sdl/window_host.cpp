@@ -1,0 +1,28 @@
+#include "host/sdl/window_host.h"
+
+namespace graf::host {
+
+WindowHost::WindowHost(const WindowOptions& options)
+    : records_(options.snapshot_png, options.wav, streams_),
+      window_(clock_, streams_, {options.scale, options.fullscreen, options.start_directory}),
+      audio_(records_.wav()),
+      files_(options.start_directory.string()),
+      host_{records_.display(window_), window_, audio_, files_, streams_, clock_} {}
+
+WindowHost::~WindowHost() {
+  finish();
+}
+
+void WindowHost::finish() {
+  if (finished_) return;
+  finished_ = true;
+  audio_.stop();
+  const bool window_failed = !window_.failureReason().empty();
+  records_.finish(!window_failed);
+  if (window_failed) {
+    streams_.writeError("graf: no window could be opened (" + window_.failureReason() +
+                        "); run graf --headless to go without a display\n");
+  }
+}
+
+}  // namespace graf::host
