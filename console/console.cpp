@@ -16,7 +16,7 @@ constexpr host::Nanos kPromptPause = std::chrono::milliseconds(250);
 Console::Console(host::Host& host)
     : host_(host),
       screen_(host.display),
-      keyboard_(host.keys, host.streams),
+      keyboard_(host.keys, host.streams, [this] { checkKeys(); }),
       tune_(host.tone, [this] { checkKeys(); }),
       files_(host.files, FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
                                      [this]() -> int {

@@ -52,8 +52,9 @@ class Display {
   // Display: shows `frame` through `palette` from now on; false when the host cannot
   // provide a 640x480 16-colour screen. Both stay owned by the caller.
   virtual bool open(const Frame& frame, const Palette& palette) = 0;
-  // The frame changed; it is presented at the next chance, at most once per refresh.
-  virtual void markDirty() = 0;
+  // Pixel rows top_px..end_px-1 of the frame changed; they are presented at the next
+  // chance, at most once per refresh. A back end that pays for output sends only those.
+  virtual void markChanged(int top_px, int end_px) = 0;
   // Puts the host's display back as it was before open().
   virtual void close() = 0;
 };
@@ -67,10 +68,11 @@ class KeySource {
   virtual bool keyWaiting() = 0;
   virtual void discardKeys() = 0;
   virtual KeyFlags takeFlags() = 0;
-  // Blocks until a key or a flag arrives or the deadline passes; never spins.
+  // Blocks until a key or a flag arrives or the deadline passes; never spins. Bytes that
+  // arrive on a standard input read in the background end the wait too.
   virtual void waitForInput(std::optional<Nanos> deadline) = 0;
-  // The same, but waiting keys do not end the wait: only a flag or the deadline does
-  // (a paused program leaves its keys queued).
+  // The same, but waiting keys do not end the wait: only a flag, standard input or the
+  // deadline does (a paused program leaves its keys queued).
   virtual void waitForFlags(std::optional<Nanos> deadline) = 0;
 };
 
@@ -115,13 +117,18 @@ class TickHold {
   ToneOutput& tone_;
 };
 
+constexpr int kInputEnd = -1;
+constexpr int kInputNotYet = -2;
+
 class Streams {
  public:
   virtual ~Streams() = default;
   // Standard streams: a pipe or a regular file is not the console.
   virtual bool inputIsConsole() = 0;
   virtual bool outputIsConsole() = 0;
-  // The next byte of standard input, or -1 at its end.
+  // The next byte of standard input, kInputEnd at its end, or kInputNotYet when none
+  // has arrived yet (only a stream read in the background says so; the key source's
+  // waits then end when one arrives).
   virtual int readInputByte() = 0;
   virtual void writeOutput(std::string_view bytes) = 0;
   virtual void writeError(std::string_view bytes) = 0;

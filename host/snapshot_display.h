@@ -13,7 +13,7 @@ class SnapshotDisplay final : public Display {
   SnapshotDisplay(Display& inner, std::string path) : inner_(inner), path_(std::move(path)) {}
 
   bool open(const Frame& frame, const Palette& palette) override;
-  void markDirty() override { inner_.markDirty(); }
+  void markChanged(int top_px, int end_px) override { inner_.markChanged(top_px, end_px); }
   void close() override;
 
   // False when the snapshot could not be written.

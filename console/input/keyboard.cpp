@@ -4,8 +4,11 @@
 
 namespace graf::console {
 
-Keyboard::Keyboard(host::KeySource& keys, host::Streams& streams)
-    : keys_(keys), streams_(streams), redirected_(!streams.inputIsConsole()) {}
+Keyboard::Keyboard(host::KeySource& keys, host::Streams& streams, std::function<void()> check)
+    : keys_(keys),
+      streams_(streams),
+      check_(std::move(check)),
+      redirected_(!streams.inputIsConsole()) {}
 
 bool Keyboard::accepted(host::Keystroke key) {
   if (!key.extended()) return key.code != 253;
@@ -16,7 +19,17 @@ bool Keyboard::accepted(host::Keystroke key) {
 }
 
 int Keyboard::peekByte() {
-  if (lookahead_ == -2) lookahead_ = streams_.readInputByte();
+  while (lookahead_ == kNoLookahead) {
+    const int byte = streams_.readInputByte();
+    if (byte != host::kInputNotYet) {
+      lookahead_ = byte;
+      break;
+    }
+    // A silent pipe must not make the host deaf: Ctrl+Break and the close button act
+    // while the byte is awaited. Keys of the host's own keyboard stay queued.
+    check_();
+    keys_.waitForFlags(std::nullopt);
+  }
   return lookahead_;
 }
 
@@ -24,7 +37,7 @@ std::optional<host::Keystroke> Keyboard::poll() {
   if (redirected_) {
     const int byte = peekByte();
     if (byte < 0) throw ProgramEnd{};
-    lookahead_ = -2;
+    lookahead_ = kNoLookahead;
     return host::Keystroke{static_cast<std::uint8_t>(byte), 0};
   }
   keys_.pump();
@@ -44,7 +57,7 @@ host::Keystroke Keyboard::wait(const std::function<void()>& check) {
     check();
     const int byte = peekByte();
     if (byte < 0) raise(kInputPastEnd);
-    lookahead_ = -2;
+    lookahead_ = kNoLookahead;
     return host::Keystroke{static_cast<std::uint8_t>(byte), 0};
   }
   for (;;) {

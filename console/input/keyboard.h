@@ -12,7 +12,9 @@ namespace graf::console {
 
 class Keyboard {
  public:
-  Keyboard(host::KeySource& keys, host::Streams& streams);
+  // `check` acts on the key flags (break, pause, a closed window); it runs while a
+  // redirected standard input keeps the program waiting for its next byte.
+  Keyboard(host::KeySource& keys, host::Streams& streams, std::function<void()> check);
 
   bool redirected() const { return redirected_; }
 
@@ -39,12 +41,16 @@ class Keyboard {
   static bool accepted(host::Keystroke key);
 
  private:
+  static constexpr int kNoLookahead = -3;
+  // The next byte of the redirected input without taking it, or host::kInputEnd; waits
+  // for one that has not arrived yet.
   int peekByte();
 
   host::KeySource& keys_;
   host::Streams& streams_;
+  std::function<void()> check_;
   bool redirected_;
-  int lookahead_ = -2;  // -2: none read ahead; -1: the end of the input
+  int lookahead_ = kNoLookahead;
 };
 
 }  // namespace graf::console

@@ -37,7 +37,7 @@ void Screen::SetGraphicsMode(int mode) {
   row_ = 1;
   column_ = 1;
   colour_ = 15;
-  changed();
+  changedAll();
 }
 
 void Screen::restoreDisplay() {
@@ -50,7 +50,7 @@ void Screen::ClearScreen() {
   frame_.fill(0);
   row_ = 1;
   column_ = 1;
-  changed();
+  changedAll();
 }
 
 void Screen::SetTextColor(int colour) {
@@ -88,7 +88,7 @@ void Screen::PutChar(std::uint8_t ch) {
       std::memset(frame_.data(), 0, static_cast<std::size_t>(kWindowRows * kCellHeightPx * kWidth));
       row_ = 1;
       column_ = 1;
-      changed();
+      changed(0, kWindowRows * kCellHeightPx);
       return;
     case 28:
       if (column_ < kTextColumns) {
@@ -137,7 +137,7 @@ void Screen::scrollWindow() {
   const std::size_t row_bytes = static_cast<std::size_t>(kCellHeightPx * kWidth);
   std::memmove(frame_.data(), frame_.data() + row_bytes, (kWindowRows - 1) * row_bytes);
   std::memset(frame_.data() + (kWindowRows - 1) * row_bytes, 0, row_bytes);
-  changed();
+  changed(0, kWindowRows * kCellHeightPx);
 }
 
 void Screen::PrintText(std::string_view text, bool ending) {
@@ -169,7 +169,7 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
   } else {
     for (int y = y0; y <= y1c; ++y) std::memset(frame_.data() + y * kWidth + x0, c, width);
   }
-  changed();
+  changed(y0, y1c + 1);
 }
 
 template <typename PixelOp>
@@ -181,7 +181,7 @@ void Screen::forEachGlyphPixel(int row, int column, std::uint8_t ch, PixelOp op)
     const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
     for (int x = 0; x < kCellWidthPx; ++x) op(cell[x], (bits & (0x80 >> x)) != 0);
   }
-  changed();
+  changed((row - 1) * kCellHeightPx, row * kCellHeightPx);
 }
 
 void Screen::drawGlyph(int row, int column, std::uint8_t ch) {

@@ -56,7 +56,9 @@ class Screen {
   void forEachGlyphPixel(int row, int column, std::uint8_t ch, PixelOp op);
   void drawGlyph(int row, int column, std::uint8_t ch);
   void scrollWindow();
-  void changed() { display_.markDirty(); }
+  // Pixel rows top_px..end_px-1 were drawn.
+  void changed(int top_px, int end_px) { display_.markChanged(top_px, end_px); }
+  void changedAll() { changed(0, host::kFrameHeightPx); }
 
   host::Display& display_;
   host::Frame frame_{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "host/host.h"
 
 namespace graf::host {
@@ -8,19 +10,23 @@ namespace graf::host {
 class HeadlessDisplay final : public Display {
  public:
   bool open(const Frame& frame, const Palette& palette) override;
-  void markDirty() override { ++changes_; }
+  void markChanged(int top_px, int end_px) override;
   void close() override { open_ = false; }
 
   bool isOpen() const { return open_; }
   const Frame* frame() const { return frame_; }
   const Palette* palette() const { return palette_; }
   long changes() const { return changes_; }
+  // The pixel rows marked changed since the last call, as one band: [top, end).
+  std::pair<int, int> takeChangedBand();
 
  private:
   const Frame* frame_ = nullptr;
   const Palette* palette_ = nullptr;
   bool open_ = false;
   long changes_ = 0;
+  int changed_top_px_ = kFrameHeightPx;
+  int changed_end_px_ = 0;
 };
 
 }  // namespace graf::host

@@ -59,7 +59,7 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
   frame_ = &frame;
   palette_ = &palette;
   if (isOpen()) {
-    dirty_ = true;
+    pacing_.changedAll();
     return true;
   }
   failure_reason_.clear();
@@ -106,9 +106,11 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
       (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
           ? mode.refresh_rate
           : kDefaultRefreshHz;
-  refresh_period_ = Nanos(1'000'000'000 / refresh_hz);
+  pacing_.setRefreshPeriod(Nanos(1'000'000'000 / refresh_hz));
+  wake_event_ = SDL_RegisterEvents(1);
 
   SDL_StartTextInput();
+  pacing_.changedAll();
   present();
   return true;
 }
@@ -137,20 +139,17 @@ void SdlWindow::close() {
 
 void SdlWindow::present() {
   if (!isOpen() || frame_ == nullptr || palette_ == nullptr) return;
-  std::array<Uint32, 16> argb;
-  for (std::size_t i = 0; i < argb.size(); ++i) {
-    const Rgb c = (*palette_)[i];
-    argb[i] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    const std::uint8_t* src = frame_->data();
-    for (int y = 0; y < kFrameHeightPx; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < kFrameWidthPx; ++x) row[x] = argb[*src++ & 0x0F];
+  const ChangedRows rows = pacing_.take(clock_.now());
+  if (rows.any()) {
+    // Only the band of changed rows goes into the texture.
+    const SDL_Rect band{0, rows.top(), kFrameWidthPx, rows.end() - rows.top()};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &band, &pixels, &pitch) == 0) {
+      expandRows(*frame_, packPalette(*palette_, PixelLayout::kArgbWord), rows.top(), rows.end(),
+                 pixels, pitch);
+      SDL_UnlockTexture(texture_);
     }
-    SDL_UnlockTexture(texture_);
   }
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
@@ -159,13 +158,18 @@ void SdlWindow::present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
-  dirty_ = false;
-  last_present_ = clock_.now();
-  ++present_count_;
 }
 
 void SdlWindow::presentIfDue() {
-  if (dirty_ && clock_.now() - last_present_ >= refresh_period_) present();
+  if (pacing_.due(clock_.now())) present();
+}
+
+void SdlWindow::wakeForInput() {
+  input_arrived_ = true;
+  if (wake_event_ == 0 || wake_event_ == static_cast<std::uint32_t>(-1)) return;
+  SDL_Event event{};
+  event.type = wake_event_;
+  SDL_PushEvent(&event);
 }
 
 void SdlWindow::pump() {
@@ -212,10 +216,11 @@ void SdlWindow::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
   for (;;) {
     pump();
     if ((keys_end_wait && !keys_.empty()) || flags_.any()) return;
+    if (input_arrived_.exchange(false)) return;
     const Nanos now = clock_.now();
     if (deadline && now >= *deadline) return;
     // Whatever was drawn must be on the screen while the program sits waiting.
-    if (dirty_) present();
+    if (pacing_.pending()) present();
     int timeout_ms = -1;
     if (deadline) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
@@ -235,12 +240,12 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         flags_.quit_requested = true;
       } else {
-        dirty_ = true;  // exposed, resized, restored: show the picture again
+        pacing_.changedAll();  // exposed, resized, restored: show the picture again
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      dirty_ = true;
+      pacing_.changedAll();
       break;
     case SDL_KEYDOWN:
       handleKeyDown(event.key);
@@ -282,7 +287,7 @@ void SdlWindow::toggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   }
-  dirty_ = true;
+  pacing_.changedAll();
 }
 
 void SdlWindow::saveSnapshot() {

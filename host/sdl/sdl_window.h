@@ -8,11 +8,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <string>
 
 #include "host/host.h"
+#include "host/presentation.h"
 #include "host/snapshot_file.h"
 
 namespace graf::host {
@@ -34,13 +36,15 @@ class SdlWindow final : public Display, public KeySource {
 
   // Display
   bool open(const Frame& frame, const Palette& palette) override;
-  void markDirty() override { dirty_ = true; }
+  void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
   // Frames shown so far, and the shortest time between two of them.
-  long presentCount() const { return present_count_; }
-  Nanos refreshPeriod() const { return refresh_period_; }
+  long presentCount() const { return pacing_.presentCount(); }
+  Nanos refreshPeriod() const { return pacing_.refreshPeriod(); }
+  // Ends a wait of the program from any thread: standard input has bytes (or ended).
+  void wakeForInput();
 
   // Keys
   void pump() override;
@@ -76,10 +80,9 @@ class SdlWindow final : public Display, public KeySource {
   const Frame* frame_ = nullptr;
   const Palette* palette_ = nullptr;
 
-  bool dirty_ = false;
-  Nanos last_present_{};
-  Nanos refresh_period_{};
-  long present_count_ = 0;
+  PresentPacing pacing_;
+  std::uint32_t wake_event_ = 0;
+  std::atomic<bool> input_arrived_{false};
 
   std::deque<Keystroke> keys_;
   KeyFlags flags_;

@@ -7,7 +7,10 @@ WindowHost::WindowHost(const WindowOptions& options)
       window_(clock_, streams_, {options.scale, options.fullscreen, options.start_directory}),
       audio_(records_.wav()),
       files_(options.start_directory.string()),
-      host_{records_.display(window_), window_, audio_, files_, streams_, clock_} {}
+      host_{records_.display(window_), window_, audio_, files_, streams_, clock_} {
+  // The window's events and a redirected standard input wake the one wait together.
+  streams_.readInBackground([this] { window_.wakeForInput(); });
+}
 
 WindowHost::~WindowHost() {
   finish();

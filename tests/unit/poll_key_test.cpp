@@ -41,5 +41,37 @@ TEST(PollKey, RedirectedInputGivesItsBytesAndEndsTheProgramAtItsEnd) {
   EXPECT_THROW(hc.console->PollKey(), console::ProgramEnd);
 }
 
+// A redirected standard input read in the background: nothing has arrived yet.
+class SilentPipe final : public host::Streams {
+ public:
+  bool inputIsConsole() override { return false; }
+  bool outputIsConsole() override { return false; }
+  int readInputByte() override { return next_.empty() ? host::kInputNotYet : take(); }
+  void writeOutput(std::string_view) override {}
+  void writeError(std::string_view) override {}
+  void arrive(std::string bytes) { next_ += bytes; }
+
+ private:
+  int take() {
+    const int byte = static_cast<unsigned char>(next_.front());
+    next_.erase(0, 1);
+    return byte;
+  }
+  std::string next_;
+};
+
+TEST(PollKey, ASilentRedirectedInputStillLetsTheBreakKeyThrough) {
+  SilentPipe pipe;
+  HeadlessConsole hc;
+  host::Host host{hc.display, hc.keys, hc.tone, hc.files, pipe, hc.clock};
+  console::Console console(host);
+  hc.keys.onIdle([&](auto&) { pipe.arrive("q"); });
+  EXPECT_EQ(console.PollKey(), "q") << "the wait ends when the byte arrives";
+  hc.keys.onIdle([](auto& k) { k.pressBreak(); });
+  EXPECT_THROW(console.PollKey(), console::BreakRequest);
+  hc.keys.onIdle([](auto& k) { k.closeWindow(); });
+  EXPECT_THROW(console.PollKey(), console::ProgramEnd);
+}
+
 }  // namespace
 }  // namespace graf::testing

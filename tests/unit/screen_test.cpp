@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/errors/errors.h"
 #include "support/error_of.h"
 #include "support/headless.h"
@@ -232,6 +234,31 @@ TEST_F(ScreenTest, CursorAndColourUnchangedByFillBox) {
   screen().FillBox(0, 0, 639, 479, 1);
   expectCursor(4, 9);
   EXPECT_EQ(screen().textColor(), 3);
+}
+
+TEST_F(ScreenTest, TellsTheDisplayWhichPixelRowsItDrew) {
+  const struct {
+    const char* what;
+    std::function<void(Screen&)> draw;
+    int top_px, end_px;
+  } cases[] = {
+      {"a glyph on row 3", [](Screen& s) { s.MoveCursor(3, 5), s.PutChar('A'); }, 32, 48},
+      {"a box", [](Screen& s) { s.FillBox(10, 100, 20, 150.4f, 2); }, 100, 151},
+      {"a box partly off the screen", [](Screen& s) { s.FillBox(0, 470, 9, 900, 2); }, 470, 480},
+      {"a scroll keeps row 30", [](Screen& s) { s.MoveCursor(29, 1), s.NewLine(); }, 0, 464},
+      {"a form feed clears rows 1..29", [](Screen& s) { s.PutChar(12); }, 0, 464},
+      {"clearing the screen", [](Screen& s) { s.ClearScreen(); }, 0, 480},
+      {"the cursor's glyph", [](Screen& s) { s.xorGlyph(30, 80, 219); }, 464, 480},
+  };
+  for (const auto& c : cases) {
+    h.display.takeChangedBand();
+    c.draw(screen());
+    EXPECT_EQ(h.display.takeChangedBand(), std::make_pair(c.top_px, c.end_px)) << c.what;
+  }
+  h.display.takeChangedBand();
+  screen().MoveCursor(5, 5);
+  screen().SetTextColor(3);
+  EXPECT_EQ(h.display.takeChangedBand().second, 0) << "moving and colouring draw nothing";
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(SdlWindowEvents, DrawingPresentsAtMostOncePerRefresh) {
   const Nanos start = clock_.now();
   for (int i = 0; i < 20000; ++i) {  // a character drawn and the keys pumped, many times
     (*frame_)[static_cast<std::size_t>(i) % frame_->size()] ^= 1;
-    window_->markDirty();
+    window_->markChanged(0, kFrameHeightPx);
     window_->pump();
   }
   const Nanos elapsed = clock_.now() - start;
@@ -174,7 +174,7 @@ TEST_F(SdlWindowEvents, DrawingPresentsAtMostOncePerRefresh) {
 TEST_F(SdlWindowEvents, WaitingShowsTheLatestFrameFirst) {
   window_->pump();
   const long before = window_->presentCount();
-  window_->markDirty();
+  window_->markChanged(0, kFrameHeightPx);
   window_->waitForInput(clock_.now() + std::chrono::milliseconds(1));
   EXPECT_EQ(window_->presentCount(), before + 1);
   window_->waitForInput(clock_.now() + std::chrono::milliseconds(1));

@@ -1,0 +1,63 @@
+#pragma once
+
+// What every back end that shows the frame shares: the palette as packed pixels, the
+// rows changed since the last present, and the pacing of at most one present per
+// display refresh (always presenting before the program waits).
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+#include "host/host.h"
+
+namespace graf::host {
+
+// The palette as 32-bit pixels: 0xAARRGGBB in a native word (SDL's ARGB8888), or the
+// bytes R, G, B, A in memory order (a browser canvas).
+enum class PixelLayout { kArgbWord, kRgbaBytes };
+std::array<std::uint32_t, 16> packPalette(const Palette& palette, PixelLayout layout);
+
+// Pixel rows of the frame changed since the back end last sent it.
+class ChangedRows {
+ public:
+  void add(int top_px, int end_px);
+  void addAll() { rows_.set(); }
+  bool any() const { return rows_.any(); }
+  bool test(int y_px) const { return rows_.test(static_cast<std::size_t>(y_px)); }
+  bool anyIn(int top_px, int end_px) const;
+  // The first changed row and one past the last; {0, 0} when none changed.
+  int top() const;
+  int end() const;
+
+ private:
+  std::bitset<kFrameHeightPx> rows_;
+};
+
+// Writes the frame's rows [top_px, end_px) through `colours` into 32-bit pixels whose
+// rows lie `pitch_bytes` apart, the first at `pixels`.
+void expandRows(const Frame& frame, const std::array<std::uint32_t, 16>& colours, int top_px,
+                int end_px, void* pixels, int pitch_bytes);
+
+class PresentPacing {
+ public:
+  void setRefreshPeriod(Nanos period) { refresh_period_ = period; }
+  Nanos refreshPeriod() const { return refresh_period_; }
+
+  void changed(int top_px, int end_px) { changed_.add(top_px, end_px); }
+  // Everything must be shown again (a new window, a resize, an exposed window).
+  void changedAll() { changed_.addAll(); }
+  bool pending() const { return changed_.any(); }
+  // Whether a frame is waiting and a refresh period has passed since the last present.
+  bool due(Nanos now) const { return pending() && now - last_present_ >= refresh_period_; }
+  // The rows to present now; counts the present and starts the next period.
+  ChangedRows take(Nanos now);
+  long presentCount() const { return present_count_; }
+
+ private:
+  ChangedRows changed_;
+  Nanos refresh_period_{1'000'000'000 / 60};
+  Nanos last_present_{};
+  long present_count_ = 0;
+};
+
+}  // namespace graf::host

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# needs: window
+# The window with standard input a pipe that stays silent: the program waits for the
+# pipe's next byte, yet Ctrl+Break pressed in the window ends it at once with *Break* and
+# status 0, long before the pipe would speak.
+set -euo pipefail
+graf="$1"
+source_dir="$2"
+work=$(mktemp -d)
+source "$source_dir/tests/e2e/lib/xvfb.sh"
+writer_pid=""
+trap '{ [ -n "$writer_pid" ] && kill "$writer_pid"; } 2>/dev/null; stop_all; rm -rf "$work"' EXIT
+cd "$work"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+start_xvfb "$work"
+export SDL_AUDIODRIVER=dummy
+mkfifo in
+# The writer holds the pipe open without writing, far longer than the test may take.
+sleep 120 >in &
+writer_pid=$!
+"$graf" <in >"$work/stdout" 2>"$work/stderr" &
+graf_pid=$!
+
+red='#AA0000'
+wait_for_screen 30 banner.png "" -- "163 6 $red" "200 6 $red" || { cat "$work/stderr"; exit 1; }
+
+pressed=$(date +%s%N)
+xdotool key ctrl+Break
+status=0
+for _ in $(seq 200); do
+  kill -0 "$graf_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$graf_pid" 2>/dev/null; then
+  echo "graf did not end after Ctrl+Break while standard input was silent"
+  exit 1
+fi
+ended=$(date +%s%N)
+wait "$graf_pid" || status=$?
+graf_pid=""
+echo "ended $(((ended - pressed) / 1000000)) ms after Ctrl+Break"
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/stderr"; exit 1; }
+grep -q '\*Break\*' "$work/stdout" || { echo "no *Break* on standard output:"; cat "$work/stdout"; exit 1; }
+echo "silent pipe test ok"
