@@ -23,7 +23,12 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device.raw" \
   "$graf" --wav "$work/tune.wav" >"$work/stdout" 2>"$work/stderr" &
 graf_pid=$!
 wait_for_screen 30 banner.png "" -- "163 6 #AA0000" || { cat "$work/stderr"; exit 1; }
-sleep 2.5  # the tune lasts 1.8 s
+# The disk device writes in real time from when it opens, just before the banner: once it
+# holds 2.5 s of 16-bit mono samples the 1.8 s tune is over, however slow the machine.
+for _ in $(seq 600); do
+  [ "$(stat -c %s "$work/device.raw" 2>/dev/null || echo 0)" -ge $((48000 * 2 * 5 / 2)) ] && break
+  sleep 0.05
+done
 xdotool key space
 wait_for_screen 30 menu.png space -- "130 13 #AA0000" || { cat "$work/stderr"; exit 1; }
 xdotool key 3 Return
