@@ -75,6 +75,7 @@ void Program::loadGraph() {
     // Taken once: a graph that fails to load leads to the error screen, then the menu.
     file_name = std::exchange(first_graph_, {});
   }
+  chart_file_ = file_name;
   con_.OpenFile(file_name, 2, FileMode::kInput);
   con_.ReadField(2, s_.ColumnCount);
   const int n = console::toInt16(s_.ColumnCount);

@@ -52,11 +52,16 @@ class Program {
   [[noreturn]] void EndProgram();
   void FlushKeys();
   void WaitForKey();
-  void enter(Place place) { con_.enterPlace(static_cast<std::uint16_t>(place)); }
+  // The window's title names the graph file while its chart is on the screen.
+  void enter(Place place) {
+    con_.enterPlace(static_cast<std::uint16_t>(place));
+    con_.showDocumentName(place == Place::kChart ? chart_file_ : std::string());
+  }
 
   console::Console& con_;
   ProgramState s_;
   std::string first_graph_;
+  std::string chart_file_;  // the graph file the chart was loaded from; empty for a new one
 };
 
 }  // namespace graf::app

@@ -57,6 +57,10 @@ class Display {
   virtual void markChanged(int top_px, int end_px) = 0;
   // Puts the host's display back as it was before open().
   virtual void close() = 0;
+  // The name of the document on the screen (a graph file's name as the program opened
+  // it, UTF-8 or code page 437 bytes), or empty; a window shows it in its title. Not
+  // every display has a place for it, so by default it is ignored.
+  virtual void showDocumentName(std::string_view name) { (void)name; }
 };
 
 class KeySource {

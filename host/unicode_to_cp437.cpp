@@ -75,4 +75,45 @@ std::string utf8ToCp437(std::string_view utf8) {
   return codes;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string cp437ToUtf8(std::string_view codes, bool controls_as_blanks) {
+  std::string utf8;
+  utf8.reserve(codes.size());
+  for (const char c : codes) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 128) {
+      appendUtf8(utf8, kUpperHalf[code - 128]);
+    } else if (controls_as_blanks && (code < 32 || code == 127)) {
+      utf8 += ' ';
+    } else {
+      utf8 += static_cast<char>(code);
+    }
+  }
+  return utf8;
+}
+
+bool isUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (!decodeUtf8(text, pos)) return false;
+  }
+  return true;
+}
+
 }  // namespace graf::host

@@ -38,6 +38,8 @@ class SdlWindow final : public Display, public KeySource {
   bool open(const Frame& frame, const Palette& palette) override;
   void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
+  void showDocumentName(std::string_view name) override;
+  const std::string& title() const { return title_; }
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
   // Frames shown so far, and the shortest time between two of them.
@@ -66,12 +68,14 @@ class SdlWindow final : public Display, public KeySource {
   void toggleFullscreen();
   void saveSnapshot();
   int initialScale() const;
+  void setIcon();
 
   Clock& clock_;
   Streams& streams_;
   SdlWindowOptions options_;
   SnapshotFiles snapshots_;
   std::string failure_reason_;
+  std::string title_ = "graf";
 
   bool video_initialized_ = false;
   SDL_Window* window_ = nullptr;

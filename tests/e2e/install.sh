@@ -9,7 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 for f in bin/graf share/man/man1/graf.1 share/applications/graf.desktop \
-  share/icons/hicolor/scalable/apps/graf.svg; do
+  share/icons/hicolor/scalable/apps/graf.svg share/icons/hicolor/16x16/apps/graf.png \
+  share/icons/hicolor/128x128/apps/graf.png share/mime/packages/graf.xml; do
   [ -e "$work/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 "$work/usr/bin/graf" --version | grep -q '^graf '

@@ -18,17 +18,19 @@ const std::string kHandlerRow =
 
 TEST(FirstGraph, IsDrawnAfterTheBannerKeyAsTheMenuWouldLoadIt) {
   host::Frame opened{}, loaded{};
-  std::string banner_again, menu_row;
+  std::string banner_again, menu_row, title_at_chart, title_after, title_loaded;
   {
     ProgramRun r(std::nullopt, nullptr, "demo.grf");
     r.h.files.files["C:\\DEMO.GRF"] = kGraphFile;
     r.thenType("x")
         .thenDo([&](host::ScriptedKeys& k) {
           opened = r.h.screen().frame();
+          title_at_chart = r.h.display.documentName();
           k.type("k");
         })
         .thenDo([&](host::ScriptedKeys& k) {
           banner_again = rowTrimmed(r.h.screen(), 2);
+          title_after = r.h.display.documentName();
           k.type("x");
         })
         .thenDo([&](host::ScriptedKeys& k) {
@@ -42,6 +44,7 @@ TEST(FirstGraph, IsDrawnAfterTheBannerKeyAsTheMenuWouldLoadIt) {
     r.h.files.files["C:\\DEMO.GRF"] = kGraphFile;
     r.thenType("x2\rdemo\r").thenDo([&](host::ScriptedKeys& k) {
       loaded = r.h.screen().frame();
+      title_loaded = r.h.display.documentName();
       k.closeWindow();
     });
     EXPECT_EQ(r.run(), 0);
@@ -49,6 +52,9 @@ TEST(FirstGraph, IsDrawnAfterTheBannerKeyAsTheMenuWouldLoadIt) {
   EXPECT_TRUE(opened == loaded) << "the opened graph differs from the same graph loaded";
   EXPECT_EQ(banner_again, kBannerMiddle) << "after the chart the program starts over";
   EXPECT_EQ(menu_row, "                2............Nacti graf") << "the second round asks";
+  EXPECT_EQ(title_at_chart, "demo.grf") << "the display names the graph while it is drawn";
+  EXPECT_EQ(title_loaded, "demo.grf");
+  EXPECT_EQ(title_after, "") << "and no graph once the chart is gone";
 }
 
 TEST(FirstGraph, ThatCannotBeReadShowsTheErrorScreenThenTheMenu) {
