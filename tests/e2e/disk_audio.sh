@@ -21,6 +21,17 @@ tones="$welcome_tune 800.3:146"
 check_tones disk "$tones" "$work/disk.raw" "$rate"
 check_tones wav "$tones" "$work/tune.wav"
 
+# With nothing recorded the device rests while nothing sounds, and the bell after a rest
+# still lasts its ticks to the sample. This disk device is not paced, so one that kept
+# running through the half second would write megabytes of silence.
+out=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/rest.raw" SDL_DISKAUDIODELAY=0 \
+  "$probe" play --rest-ms 500 2>"$work/stderr")
+case "$out" in "device "*) ;; *) echo "no disk audio device: $out"; exit 1 ;; esac
+check_tones rested "$tones" "$work/rest.raw" "$rate"
+size=$(stat -c %s "$work/rest.raw")
+[ "$size" -lt $((48000 * 2 * 10)) ] || { echo "the device did not rest: $size bytes"; exit 1; }
+[ ! -s "$work/stderr" ] || { echo "chatter on standard error:"; cat "$work/stderr"; exit 1; }
+
 # Without a device a real-time thread ticks instead: silent, but the timing and the WAV
 # stay the same.
 out=$(SDL_AUDIODRIVER=no_such_driver "$probe" play --wav "$work/thread.wav" 2>"$work/stderr")
