@@ -5,6 +5,7 @@
 #include "console/errors/errors.h"
 #include "console/files/field_reader.h"
 #include "console/numbers/number_text.h"
+#include "console/screen/screen_text.h"
 
 namespace graf::console {
 
@@ -23,6 +24,7 @@ Console::Console(host::Host& host)
                                        const auto key = keyboard_.wait([this] { checkKeys(); });
                                        return key.extended() ? 0 : key.code;
                                      }}) {
+  host.display.setTextSource([this](int row) { return screenRowText(screen_.frame(), row); });
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
     if (printer_echo_) echoToPrinter(byte);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/clipboard_text.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_icon.h"
 #include "host/unicode_to_cp437.h"
@@ -293,7 +294,32 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
   }
 }
 
+bool SdlWindow::handleClipboardKey(const SDL_KeyboardEvent& event) {
+  const Uint16 mod = event.keysym.mod;
+  if ((mod & KMOD_ALT) != 0) return false;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool paste = (ctrl && !shift && event.keysym.sym == SDLK_v) ||
+                     (!ctrl && shift && event.keysym.scancode == SDL_SCANCODE_INSERT);
+  const bool copy = ctrl && shift && event.keysym.sym == SDLK_c;
+  if (!paste && !copy) return false;
+  swallow_text_ = true;
+  if (event.repeat != 0) return true;  // once per press, as Print Screen
+  if (copy && text_rows_) {
+    SDL_SetClipboardText(copiedText(text_rows_).c_str());
+  } else if (paste && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    // Typed keys in the queue: the editor takes them in its batches, within its limit.
+    for (const char code : pastedKeys(text != nullptr ? text : "")) {
+      queueKey({static_cast<std::uint8_t>(code), 0});
+    }
+    SDL_free(text);
+  }
+  return true;
+}
+
 void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& event) {
+  if (handleClipboardKey(event)) return;
   const KeyPress press = mapKeyDown(event.keysym, event.repeat != 0);
   swallow_text_ = press.swallow_text;
   if (press.break_request) flags_.break_requested = true;

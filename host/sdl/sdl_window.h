@@ -39,6 +39,7 @@ class SdlWindow final : public Display, public KeySource {
   void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
   void showDocumentName(std::string_view name) override;
+  void setTextSource(TextRows rows) override { text_rows_ = std::move(rows); }
   const std::string& title() const { return title_; }
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
@@ -62,6 +63,8 @@ class SdlWindow final : public Display, public KeySource {
   void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
   void handleEvent(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
+  // Ctrl+V and Shift+Insert paste, Ctrl+Shift+C copies the screen; true when it was one.
+  bool handleClipboardKey(const SDL_KeyboardEvent& event);
   void queueKey(Keystroke key);
   void presentIfDue();
   void present();
@@ -76,6 +79,7 @@ class SdlWindow final : public Display, public KeySource {
   SnapshotFiles snapshots_;
   std::string failure_reason_;
   std::string title_ = "graf";
+  TextRows text_rows_;
 
   bool video_initialized_ = false;
   SDL_Window* window_ = nullptr;

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/sound/tune_player.h"
 #include "host/headless/headless_host.h"
