@@ -82,6 +82,7 @@ int play(int argc, char** argv) {
     return 1;
   }
 #else
+  (void)rest_ms;
   std::fprintf(stderr, "this build has no sound device back end\n");
   return 2;
 #endif
