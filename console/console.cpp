@@ -169,7 +169,7 @@ void Console::SetErrorTrap(bool armed) {
   StatementCheck();
   if (!armed && errors_.handling()) {
     errors_.SetErrorTrap(false);
-    raise(errors_.ErrorNumber());
+    raiseError(errors_.ErrorNumber());
   }
   errors_.SetErrorTrap(armed);
 }

@@ -44,7 +44,7 @@ struct RuntimeError {
 };
 
 // [[noreturn]] helper so call sites read as one statement.
-[[noreturn]] inline void raise(int number) {
+[[noreturn]] inline void raiseError(int number) {
   throw RuntimeError{number};
 }
 

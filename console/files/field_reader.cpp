@@ -28,7 +28,7 @@ class FieldScanner {
   std::string field(FieldKind kind) {
     int byte = in_.next();
     while (byte == kBlank) byte = in_.next();
-    if (byte == kEnd) raise(kInputPastEnd);
+    if (byte == kEnd) raiseError(kInputPastEnd);
     if (kind == FieldKind::kText && byte == kQuote) return quoted();
     return unquoted(kind, byte);
   }
@@ -85,7 +85,7 @@ class FieldScanner {
   }
 
   static void append(std::string& bytes, int byte) {
-    if (bytes.size() == kMaxFieldBytes) raise(kOutOfStringSpace);
+    if (bytes.size() == kMaxFieldBytes) raiseError(kOutOfStringSpace);
     bytes += static_cast<char>(byte);
   }
 

@@ -83,7 +83,7 @@ Scanned scanRadix(std::string_view text, std::size_t at) {
   for (int digit; i < text.size() && (digit = radixDigit(text[i], radix)) >= 0; ++i) {
     pattern = pattern * radix + digit;
     // A pattern wider than 32 bits has no reading; it is refused rather than cut.
-    if (pattern > 0xFFFF'FFFFu) raise(kOverflow);
+    if (pattern > 0xFFFF'FFFFu) raiseError(kOverflow);
   }
   const auto bits = static_cast<std::uint32_t>(pattern);
   std::int64_t reading = (bits >> 16) == 0 ? static_cast<std::int16_t>(bits & 0xFFFFu)
@@ -109,7 +109,7 @@ struct Significand {
 double decimalMagnitude(const Significand& significant, long long power) {
   if (significant.count == 0) return 0;
   const long long decade = significant.count + power;
-  if (decade > kBeyondDoubleDecade) raise(kOverflow);
+  if (decade > kBeyondDoubleDecade) raiseError(kOverflow);
   if (decade < kBelowDoubleDecade) return 0;
 
   char text[kSignificantDigits + 8];
@@ -119,7 +119,7 @@ double decimalMagnitude(const Significand& significant, long long power) {
   double magnitude = 0;
   const auto [ptr, ec] = std::from_chars(text, out, magnitude);
   if (ec == std::errc::result_out_of_range) {
-    if (decade > 0) raise(kOverflow);
+    if (decade > 0) raiseError(kOverflow);
     return 0;
   }
   return magnitude;
@@ -183,7 +183,7 @@ Scanned scanDecimal(std::string_view text, std::size_t i) {
   }
 
   const double magnitude = decimalMagnitude(significant, power);
-  if (!(magnitude < kSingleOverflow)) raise(kOverflow);
+  if (!(magnitude < kSingleOverflow)) raiseError(kOverflow);
   // The double keeps integers of the suffix ranges exact where the single may not
   // (2147483647 is a single 2147483648).
   scanned.exact = negative ? -magnitude : magnitude;
@@ -216,7 +216,7 @@ NumberRead TextToNumber(std::string_view text, std::size_t start) {
   if (scanned.suffix_at < text.size()) {
     const char suffix = text[scanned.suffix_at];
     if (suffix == '!' || suffix == '#' || suffix == '%' || suffix == '&') {
-      if (!fitsSuffix(scanned, suffix)) raise(kTypeMismatch);
+      if (!fitsSuffix(scanned, suffix)) raiseError(kTypeMismatch);
       end = scanned.suffix_at + 1;
     }
   }
