@@ -146,7 +146,7 @@ TEST_F(PosixFilesTest, APipeIsADevice) {
   EXPECT_EQ(host_->close(opened.handle), 0);
   // Writing to a pipe that nobody reads finds no unit.
   EXPECT_EQ(host_->open("C:\\PIPE.GRF", host::OpenMode::kWrite).error,
-            host::file_error::kDeviceUnavailable);
+            host::error_number::kDeviceUnavailable);
 }
 
 TEST_F(PosixFilesTest, PrintersAppendToTheirFileInTheStartDirectory) {
