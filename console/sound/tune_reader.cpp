@@ -74,12 +74,11 @@ class Reader {
         if (settings_.octave < 6) ++settings_.octave;
         return;
       case 'p': {
+        // The length is read before its dots: argument order is unspecified.
         const int length = requiredNumber(0, 64);
         pause(length, dots());
         return;
       }
-        pause(requiredNumber(0, 64), dots());
-        return;
       case 'n':
         numberedNote(requiredNumber(0, 84));
         return;
