@@ -1,6 +1,7 @@
 #include "console/files/field_reader.h"
 
 #include "console/errors/errors.h"
+#include "console/field_kind.h"
 #include "console/numbers/number_reading.h"
 
 namespace graf::console {
@@ -17,8 +18,6 @@ constexpr int kComma = 44;
 // A text holds at most this many bytes; a longer field is refused rather than gathered
 // without bound from an arbitrary file.
 constexpr std::size_t kMaxFieldBytes = 32767;
-
-enum class FieldKind { kText, kNumber };
 
 class FieldScanner {
  public:

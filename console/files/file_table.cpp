@@ -106,12 +106,8 @@ void FileTable::openDevice(DeviceKind kind, int number, FileMode mode) {
     case DeviceKind::kLpt2:
     case DeviceKind::kLpt3: {
       requireMode(FileMode::kOutput);
-      const char digit =
-          static_cast<char>('1' + (static_cast<int>(kind) - static_cast<int>(DeviceKind::kLpt1)));
-      // A printer is a file in the start directory that keeps everything ever printed.
-      const std::string printer_file =
-          std::string{host_.currentDrive()} + ":\\LPT" + digit + ".PRN";
-      const host::OpenResult opened = host_.open(printer_file, host::OpenMode::kAppend);
+      const host::OpenResult opened =
+          host_.open(printerFileName(kind, host_.currentDrive()), host::OpenMode::kAppend);
       if (opened.error != 0) raiseError(opened.error);
       addEntry(number, mode, Target::kHost, opened.handle, true, {});
       return;
