@@ -151,13 +151,6 @@ void FileTable::WriteItem(int number, float value) {
   putBytes(number, NumberToText(value) + " \r\n");
 }
 
-void FileTable::WriteQuotedItem(int number, std::string_view text) {
-  std::string item = "\"";
-  item += text;
-  item += "\"\r\n";
-  putBytes(number, item);
-}
-
 void FileTable::putBytes(int number, std::string_view bytes) {
   Entry& entry = outputEntry(number);
   for (char c : bytes) putByte(entry, static_cast<std::uint8_t>(c));
