@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes console/font_cp437.cpp: the 8x16 code page 437 font taken from GNU Unifont.
+"""Writes console/screen/font_cp437.cpp: the 8x16 code page 437 font taken from GNU Unifont.
 
-Usage: tools/make_font.py [/usr/share/unifont/unifont.hex] [console/font_cp437.cpp]
+Usage: tools/make_font.py [/usr/share/unifont/unifont.hex] [console/screen/font_cp437.cpp]
 
 Unifont glyphs are 8 or 16 pixels wide. A wide glyph whose ink fits in 8 columns is cut
 to the 8 columns around its ink; a wider one is halved by OR-ing each pair of columns,
@@ -70,7 +70,7 @@ def to_rows(bits):
 
 def main():
     hex_path = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unifont/unifont.hex"
-    out_path = sys.argv[2] if len(sys.argv) > 2 else "console/font_cp437.cpp"
+    out_path = sys.argv[2] if len(sys.argv) > 2 else "console/screen/font_cp437.cpp"
     glyphs = load_hex(hex_path)
     lines = []
     for code in range(256):
