@@ -1,0 +1,446 @@
+// The software extended type against the x87 unit, on millions of random and edge-case
+// operands: every result must have the same bits. Only where the native type exists.
+
+#include "console/numbers/arith.h"
+
+#ifdef GRAF_X87_EXTENDED
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "console/numbers/extended_rules.h"
+#include "console/numbers/soft_extended.h"
+
+namespace graf::console {
+namespace {
+
+using Native = long double;
+using Soft = SoftExtended;
+
+constexpr int kBias = 16383;
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+// GRAF_PROPERTY_CASES sets the cases per test: fewer under sanitizers, more for a long run.
+std::uint64_t caseCount() {
+  const char* text = std::getenv("GRAF_PROPERTY_CASES");
+  return text != nullptr ? std::strtoull(text, nullptr, 10) : 2'000'000;
+}
+
+Native native(Soft x) {
+  Native n = 0;
+  const std::uint64_t significand = x.significand();
+  const std::uint16_t sign_exponent = x.signExponent();
+  std::memcpy(&n, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&n) + 8, &sign_exponent, 2);
+  return n;
+}
+
+Soft soft(Native n) {
+  std::uint64_t significand = 0;
+  std::uint16_t sign_exponent = 0;
+  std::memcpy(&significand, &n, 8);
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&n) + 8, 2);
+  return Soft::fromBits(sign_exponent, significand);
+}
+
+bool same(Soft a, Native b) {
+  const Soft n = soft(b);
+  return a.signExponent() == n.signExponent() && a.significand() == n.significand();
+}
+
+bool same(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool same(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The encodings the x87 unit itself produces: the integer bit set exactly when the exponent
+// is not 0. Neither type ever makes another one.
+bool canonical(Soft x) {
+  return ((x.signExponent() & 0x7FFF) != 0) == ((x.significand() & kIntegerBit) != 0);
+}
+
+// The exact result is the rounded one plus `error`; a tie lies halfway to the neighbour.
+bool isTie(Native rounded, Native error) {
+  // Both sides exact: twice the error, and the step between two neighbours.
+  return error != 0 && std::isfinite(rounded) &&
+         std::nextafter(rounded, error > 0 ? INFINITY : -INFINITY) - rounded == 2 * error;
+}
+
+// Operands that reach every path of the arithmetic: signed zeros, infinities, quiet and
+// signalling NaNs, subnormals, both ends of the exponent range, and significands shaped so
+// that sums and products land on ties and carries.
+class Operands {
+ public:
+  explicit Operands(std::uint64_t seed) {
+    const char* text = std::getenv("GRAF_PROPERTY_SEED");
+    rng_.seed(seed + (text != nullptr ? std::strtoull(text, nullptr, 10) : 0));
+  }
+
+  int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+  std::uint64_t bits() { return rng_(); }
+  std::uint16_t sign() { return below(2) != 0 ? 0x8000 : 0; }
+
+  std::uint64_t significand() {
+    const std::uint64_t r = rng_();
+    switch (below(7)) {
+      case 0:
+        return r;
+      case 1:
+        return r & (~std::uint64_t{0} << below(64));  // few bits: exact sums, ties
+      case 2:
+        return ~std::uint64_t{0} << below(64) | (below(2) != 0 ? r >> 40 : 0);  // carries
+      case 3:
+        return r & rng_() & rng_();  // sparse
+      case 4:
+        return r >> below(64);  // a power of two and a few low bits: borrows
+      case 5:
+        return ~(r >> below(64));  // just below a power of two
+      default:
+        return below(2) != 0 ? 0 : ~std::uint64_t{0};
+    }
+  }
+
+  // A biased exponent near the middle, near either end, or anywhere.
+  int center() {
+    switch (below(8)) {
+      case 0:
+        return 1 + below(130);
+      case 1:
+        return 0x7FFE - below(130);
+      case 2:
+        return 1 + below(0x7FFE);
+      default:
+        return kBias - 80 + below(160);
+    }
+  }
+
+  Soft normal(int biased) {
+    if (biased < 1) biased = 1;
+    if (biased > 0x7FFE) biased = 0x7FFE;
+    return Soft::fromBits(static_cast<std::uint16_t>(sign() | biased), significand() | kIntegerBit);
+  }
+
+  Soft any(int biased) {
+    const int kind = below(100);
+    if (kind < 2) return Soft::fromBits(sign(), 0);
+    if (kind < 4) return Soft::fromBits(sign() | 0x7FFF, kIntegerBit);
+    if (kind < 6) return nan();
+    if (kind < 10) {
+      const std::uint64_t s = (significand() & ~kIntegerBit) >> below(64);
+      return Soft::fromBits(sign(), s != 0 ? s : 1);
+    }
+    return normal(biased);
+  }
+  Soft any() { return any(center()); }
+
+  // Exponents up to 70 apart, where the bits of a sum meet or just miss each other.
+  Soft near(Soft x) { return any((x.signExponent() & 0x7FFF) - 70 + below(141)); }
+
+  Soft nan() {
+    static constexpr std::uint64_t kPayloads[] = {0xC000'0000'0000'0000, 0xC000'0000'0000'0001,
+                                                  0x8000'0000'0000'0001};
+    std::uint64_t s = below(2) != 0 ? kPayloads[below(3)] : (rng_() | kIntegerBit);
+    if (s == kIntegerBit) s |= 1;  // that one is the infinity
+    return Soft::fromBits(sign() | 0x7FFF, s);
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+// Collects mismatches and reports the first few with their operands.
+class Mismatches {
+ public:
+  template <typename... Shown>
+  void add(const char* what, const Shown&... shown) {
+    if (++count_ > 5) return;
+    std::string message = what;
+    ((message += " ", message += describe(shown)), ...);
+    ADD_FAILURE() << message;
+  }
+  int count() const { return count_; }
+
+ private:
+  static std::string describe(Soft x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.21Lg[%04x:%016llx]", native(x), x.signExponent(),
+                  static_cast<unsigned long long>(x.significand()));
+    return text;
+  }
+  static std::string describe(double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", x);
+    return text;
+  }
+  int count_ = 0;
+};
+
+// One line per test with the cases run and how many of them reached the edges that matter.
+void report(const char* what, std::uint64_t cases, std::uint64_t operations,
+            const std::string& notes = "") {
+  std::printf("[ property ] %s: %llu cases, %llu operations%s%s\n", what,
+              static_cast<unsigned long long>(cases), static_cast<unsigned long long>(operations),
+              notes.empty() ? "" : ", ", notes.c_str());
+}
+
+TEST(SoftExtended, SumsAndDifferencesMatchTheX87Unit) {
+  Operands gen(1);
+  Mismatches mismatches;
+  const std::uint64_t cases = caseCount();
+  std::uint64_t ties = 0;
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    const Soft a = gen.any();
+    Soft b = gen.below(4) != 0 ? gen.near(a) : gen.any();
+    if (gen.below(4) == 0 && isfinite(a) && (a.signExponent() & 0x7FFF) > 64) {
+      // The smaller operand's last bit at half the larger one's last place: a tie.
+      const int distance = 1 + gen.below(64);
+      const std::uint64_t s = (gen.bits() | kIntegerBit) >> (distance - 1) << (distance - 1);
+      b = Soft::fromBits(
+          static_cast<std::uint16_t>(gen.sign() | ((a.signExponent() & 0x7FFF) - distance)),
+          s | std::uint64_t{1} << (distance - 1));
+    }
+    const Native x = native(a), y = native(b);
+    for (const bool subtract : {false, true}) {
+      const Native n = subtract ? x - y : x + y;
+      const Soft s = subtract ? a - b : a + b;
+      if (!same(s, n)) mismatches.add(subtract ? "subtract" : "add", a, b, s, soft(n));
+      // The rounding error of a sum is exact (as long as the sum is finite).
+      const Native y2 = subtract ? -y : y;
+      const Native bp = n - x;
+      ties += std::isfinite(n) && isTie(n, (x - (n - bp)) + (y2 - bp));
+    }
+  }
+  report("add and subtract", cases, 2 * cases, std::to_string(ties) + " ties");
+  EXPECT_EQ(mismatches.count(), 0);
+  if (cases >= 1000) {
+    EXPECT_GT(ties, 0u);
+  }
+}
+
+TEST(SoftExtended, ProductsMatchTheX87Unit) {
+  Operands gen(2);
+  Mismatches mismatches;
+  const std::uint64_t cases = caseCount();
+  std::uint64_t ties = 0;
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    Soft a = gen.any();
+    Soft b = gen.any();
+    if (gen.below(3) == 0) {
+      // Two odd significands of 65 or 66 bits together: about half of them are ties.
+      const int width_a = 1 + gen.below(64);
+      const int width_b = std::min(64, 65 - width_a + gen.below(2));
+      auto odd = [&](int width) {
+        const std::uint64_t s = (gen.bits() | 1 | std::uint64_t{1} << (width - 1));
+        return (width == 64 ? s : s & ((std::uint64_t{1} << width) - 1)) << (64 - width);
+      };
+      a = Soft::fromBits(gen.sign() | static_cast<std::uint16_t>(gen.center()), odd(width_a));
+      b = Soft::fromBits(gen.sign() | static_cast<std::uint16_t>(kBias - 40 + gen.below(80)),
+                         odd(width_b));
+    }
+    const Native x = native(a), y = native(b);
+    const Native n = x * y;
+    const Soft s = a * b;
+    if (!same(s, n)) mismatches.add("multiply", a, b, s, soft(n));
+    // The error of a product is exact while it stays clear of the subnormal range.
+    if (std::isfinite(n) && std::fabs(n) > 0x1p-16000L) ties += isTie(n, std::fma(x, y, -n));
+  }
+  report("multiply", cases, cases, std::to_string(ties) + " ties");
+  EXPECT_EQ(mismatches.count(), 0);
+  if (cases >= 1000) {
+    EXPECT_GT(ties, 0u);
+  }
+}
+
+TEST(SoftExtended, QuotientsAndTheDivisionRuleMatchTheX87Unit) {
+  Operands gen(3);
+  Mismatches mismatches;
+  const std::uint64_t cases = caseCount();
+  std::uint64_t subnormal = 0, overflow = 0, errors = 0;
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    const Soft a = gen.any();
+    const Soft b = gen.below(3) == 0 ? gen.near(a) : gen.any();
+    const Native x = native(a), y = native(b);
+    const Native n = x / y;
+    const Soft s = a / b;
+    if (!same(s, n)) mismatches.add("divide", a, b, s, soft(n));
+    subnormal += std::fpclassify(n) == FP_SUBNORMAL;
+    overflow += std::isinf(n) && std::isfinite(x) && y != 0;
+
+    const auto rule_n = rules::quotient(x, y);
+    const auto rule_s = rules::quotient(a, b);
+    errors += rule_n.error != 0;
+    if (rule_n.error != rule_s.error || !same(rule_s.value, rule_n.value)) {
+      mismatches.add("divide rule", a, b, rule_s.value, static_cast<double>(rule_s.error),
+                     static_cast<double>(rule_n.error));
+    }
+  }
+  report("divide and the division rule", cases, 2 * cases,
+         std::to_string(subnormal) + " subnormal quotients, " + std::to_string(overflow) +
+             " overflows, " + std::to_string(errors) + " errors 6 or 11");
+  EXPECT_EQ(mismatches.count(), 0);
+}
+
+TEST(SoftExtended, ComparisonsMatchTheX87Unit) {
+  Operands gen(4);
+  Mismatches mismatches;
+  const std::uint64_t cases = caseCount();
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    const Soft a = gen.any();
+    Soft b;
+    switch (gen.below(4)) {
+      case 0:
+        b = gen.below(2) != 0 ? a : -a;  // equal values, and +0 against -0
+        break;
+      case 1:  // the neighbour within the same exponent
+        b = Soft::fromBits(a.signExponent(), a.significand() + (gen.below(2) != 0 ? 1 : -1));
+        if (!canonical(b)) b = a;
+        break;
+      case 2:
+        b = gen.near(a);
+        break;
+      default:
+        b = gen.any();
+    }
+    const Native x = native(a), y = native(b);
+    const bool n[] = {x<y, x <= y, x> y, x >= y, x == y, x != y};
+    const bool s[] = {a<b, a <= b, a> b, a >= b, a == b, a != b};
+    if (std::memcmp(n, s, sizeof n) != 0) mismatches.add("compare", a, b);
+  }
+  report("compare, all six relations", cases, 6 * cases);
+  EXPECT_EQ(mismatches.count(), 0);
+}
+
+TEST(SoftExtended, StoresToSingleMatchTheX87Unit) {
+  Operands gen(5);
+  Mismatches mismatches;
+  const std::uint64_t cases = caseCount();
+  std::uint64_t ties = 0, subnormal = 0, errors = 0;
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    // Around the single range: its subnormals below, its overflow above.
+    const int top = -160 + gen.below(300);  // the power of two of the leading bit
+    Soft a = gen.below(8) == 0 ? gen.any() : gen.normal(kBias + top);
+    if (gen.below(3) == 0 && isfinite(a) && (a.signExponent() & 0x7FFF) != 0) {
+      // Bits below the single's last place set to exactly half, or one off it.
+      const int below_single = std::max(top - 23, -149) - (top - 63);
+      if (below_single >= 1 && below_single <= 63) {
+        const std::uint64_t half = std::uint64_t{1} << (below_single - 1);
+        std::uint64_t s = (a.significand() & ~(2 * half - 1)) | half;
+        s += static_cast<std::uint64_t>(gen.below(3) - 1);
+        a = Soft::fromBits(a.signExponent(), s | kIntegerBit);
+      }
+    }
+    const Native x = native(a);
+    const float fn = static_cast<float>(x);
+    const float fs = static_cast<float>(a);
+    if (!same(fs, fn)) mismatches.add("to single", a, double{fs}, double{fn});
+    const auto rule_n = rules::single(x);
+    const auto rule_s = rules::single(a);
+    if (rule_n.error != rule_s.error || !same(rule_n.value, rule_s.value)) {
+      mismatches.add("store", a, double{rule_s.value}, static_cast<double>(rule_s.error));
+    }
+    errors += rule_n.error != 0;
+    subnormal += std::fpclassify(fn) == FP_SUBNORMAL;
+    if (std::isfinite(fn) && fn != x) {
+      const float other = std::nextafter(fn, x > fn ? INFINITY : -INFINITY);
+      ties += x - fn == other - x;
+    }
+  }
+  report("store to single, conversion and rule", cases, 2 * cases,
+         std::to_string(ties) + " ties, " + std::to_string(subnormal) + " subnormal singles, " +
+             std::to_string(errors) + " overflows (error 6)");
+  EXPECT_EQ(mismatches.count(), 0);
+  if (cases >= 1000) {
+    EXPECT_GT(ties, 0u);
+  }
+}
+
+TEST(SoftExtended, IntegerConversionsAndFloorMatchTheX87Unit) {
+  Operands gen(6);
+  Mismatches mismatches;
+  const std::uint64_t cases = caseCount();
+  std::uint64_t ties = 0, errors = 0;
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    Native x;
+    if (gen.below(8) == 0) {
+      x = native(gen.any());
+    } else {
+      // Whole numbers around the 16- and 32-bit limits and elsewhere, plus a fraction.
+      static constexpr Native kEdges[] = {0, 32767, -32768, 2147483647.0L, -2147483648.0L};
+      const Native whole = gen.below(2) != 0
+                               ? kEdges[gen.below(5)] + (gen.below(9) - 4)
+                               : static_cast<Native>(static_cast<std::int64_t>(gen.bits()) >>
+                                                     (gen.below(2) != 0 ? 47 : 30));
+      Native fraction = 0;
+      switch (gen.below(4)) {
+        case 0:
+          fraction = 0.5L;
+          break;
+        case 1:
+          fraction = 0.5L + (gen.below(2) != 0 ? 1 : -1) * std::ldexp(1.0L, -2 - gen.below(62));
+          break;
+        case 2:
+          fraction = std::ldexp(static_cast<Native>(gen.bits()), -64);
+          break;
+        default:
+          break;
+      }
+      x = gen.below(2) != 0 ? whole + fraction : whole - fraction;
+    }
+    const Soft a = soft(x);
+    const auto n16 = rules::nearestInt<std::int16_t>(x);
+    const auto s16 = rules::nearestInt<std::int16_t>(a);
+    const auto n32 = rules::nearestInt<std::int32_t>(x);
+    const auto s32 = rules::nearestInt<std::int32_t>(a);
+    if (n16.error != s16.error || n16.value != s16.value) {
+      mismatches.add("toInt16", a, double(s16.value), double(n16.value));
+    }
+    if (n32.error != s32.error || n32.value != s32.value) {
+      mismatches.add("toInt32", a, double(s32.value), double(n32.value));
+    }
+    if (!same(floor(a), std::floor(x))) mismatches.add("floor", a, floor(a));
+    ties += std::isfinite(x) && x - std::floor(x) == 0.5L;
+    errors += (n16.error != 0) + (n32.error != 0);
+  }
+  report("toInt16, toInt32 and floor", cases, 3 * cases,
+         std::to_string(ties) + " halves, " + std::to_string(errors) + " out of range (error 6)");
+  EXPECT_EQ(mismatches.count(), 0);
+  if (cases >= 1000) {
+    EXPECT_GT(ties, 0u);
+  }
+}
+
+TEST(SoftExtended, ConversionsFromAndToTheProgramsTypesMatchTheX87Unit) {
+  Operands gen(7);
+  Mismatches mismatches;
+  const std::uint64_t cases = caseCount();
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    const std::uint64_t r = gen.bits();
+    const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(r));
+    const auto d = std::bit_cast<double>(r);
+    const auto k = static_cast<int>(static_cast<std::int32_t>(r >> gen.below(32)));
+    if (!same(Soft(f), static_cast<Native>(f))) mismatches.add("from single", double{f});
+    if (!same(Soft(d), static_cast<Native>(d))) mismatches.add("from double", d);
+    if (!same(Soft(k), static_cast<Native>(k))) mismatches.add("from int", double(k));
+    const Soft a = gen.any();
+    const double dn = static_cast<double>(native(a));
+    const double ds = static_cast<double>(a);
+    if (!same(ds, dn)) mismatches.add("to double", a);
+  }
+  report("from single, double and int, and to double", cases, 4 * cases);
+  EXPECT_EQ(mismatches.count(), 0);
+}
+
+}  // namespace
+}  // namespace graf::console
+
+#endif
