@@ -62,8 +62,8 @@ SoftExtended propagatedNaN(SoftExtended a, SoftExtended b) {
   return quiet(b.significand() > a.significand() ? b : a);
 }
 
-// The integer bit moved to the top, for subnormals whose exponent then lies below the
-// format's range; only the arithmetic sees such a value.
+// A finite value taken apart; `normalize` moves a subnormal's leading bit to the top, its
+// exponent then below the format's range, which only the arithmetic in between sees.
 Unpacked unpack(SoftExtended x, bool normalize) {
   const int biased = x.signExponent() & kExponentMask;
   Unpacked u{negative(x), std::max(biased, 1) - kBias - 63, x.significand()};
