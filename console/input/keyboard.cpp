@@ -43,6 +43,8 @@ host::Keystroke Keyboard::wait(const std::function<void()>& check) {
   if (redirected_) {
     check();
     const int byte = peekByte();
+    // A signal also ends a blocked read: that is the program's end, not the input's.
+    if (byte < 0) check();
     if (byte < 0) raise(kInputPastEnd);
     lookahead_ = -2;
     return host::Keystroke{static_cast<std::uint8_t>(byte), 0};

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "host/posix/end_signals.h"
+
 namespace graf::host {
 
 bool isConsoleDescriptor(int fd) {
@@ -22,7 +24,8 @@ int ProcessStreams::readInputByte() {
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, &byte, 1);
     if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) continue;
+    // An end signal stops the read; the program ends without waiting for more input.
+    if (n < 0 && errno == EINTR && EndSignals::caught() == 0) continue;
     return -1;
   }
 }
@@ -31,8 +34,10 @@ namespace {
 void writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nobody is reading; the program goes on without its output
+    if (n < 0 && errno == EINTR && EndSignals::caught() == 0) continue;
+    // Nobody is reading (EPIPE, with SIGPIPE ignored): the program goes on without its
+    // output.
+    if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
