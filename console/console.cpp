@@ -22,7 +22,8 @@ Console::Console(host::Host& host)
                                      [this]() -> int {
                                        const auto key = keyboard_.wait([this] { checkKeys(); });
                                        return key.extended() ? 0 : key.code;
-                                     }}) {
+                                     },
+                                     [this] { checkKeys(); }}) {
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
     if (printer_echo_) echoToPrinter(byte);
@@ -217,6 +218,7 @@ void Console::writeReportText(std::string_view text) {
 void Console::endPath(bool key_prompt) {
   closeFilesForTheEnd();
   tune_.stop();
+  tune_.finishBell();
   host_.tone.stop();
   // Without the graphics screen there is nothing to show the prompt on or take a key from.
   if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole() &&
