@@ -107,7 +107,7 @@ EndSignalWatch::~EndSignalWatch() {
 KeyFlags SignalKeys::takeFlags() {
   KeyFlags flags = inner_.takeFlags();
   // Once caught it stays: the program is ending, whatever else it meets on the way.
-  flags.end_signal = EndSignals::caught();
+  if (const int caught = EndSignals::caught(); caught != 0) flags.end_signal = caught;
   return flags;
 }
 
