@@ -46,7 +46,7 @@ std::optional<std::vector<Part>> linkParts(const std::string& target, const std:
   from_root = !target.empty() && target.front() == '/';
   if (from_root) {
     const std::string_view r = root;
-    if (rest.substr(0, r.size()) != r ||
+    if (r.empty() || rest.substr(0, r.size()) != r ||
         (rest.size() > r.size() && rest[r.size()] != '/' && r != "/"))
       return std::nullopt;
     rest.remove_prefix(r.size());

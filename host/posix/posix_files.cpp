@@ -146,7 +146,8 @@ int PosixFiles::close(FileHandle handle) {
   }
   DirFd dir(replacement.directory);
   int failure = 0;
-  if (fsync(handle) != 0) failure = errno;
+  // A file system that cannot sync (EINVAL) has still taken every byte.
+  if (fsync(handle) != 0 && errno != EINVAL) failure = errno;
   if (::close(handle) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure == 0 && renameat(dir.get(), replacement.temporary.c_str(), dir.get(),
                                replacement.target.c_str()) != 0)
