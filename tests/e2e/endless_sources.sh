@@ -9,10 +9,11 @@ trap 'exec 3>&- 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 
 load() {  # NAME: loads it, then the input ends at the handler's key; the screen is kept
-  local started=$SECONDS
+  local started
+  started=$(date +%s%N)
   printf '%31s2\r%s\r' ' ' "$1" | timeout 60 "$graf" --headless --snapshot "$1.png" >/dev/null ||
     { echo "loading $1: status $?"; exit 1; }
-  echo "$1: ended after $((SECONDS - started)) s"
+  echo "$1: the run ended after $((($(date +%s%N) - started) / 1000000)) ms"
 }
 
 load nosuch
