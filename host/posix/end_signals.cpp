@@ -53,7 +53,13 @@ EndSignals::EndSignals() {
   g_wake_write = fds[1];
   g_caught = 0;
   std::size_t i = 0;
-  for (const int s : kEndSignals) setDisposition(s, onEndSignal, &g_previous[i++]);
+  for (const int s : kEndSignals) {
+    // A signal ignored from the start stays ignored, as nohup and a shell's background
+    // jobs expect.
+    sigaction(s, nullptr, &g_previous[i]);
+    if (g_previous[i].sa_handler != SIG_IGN) setDisposition(s, onEndSignal, nullptr);
+    ++i;
+  }
   for (const int s : kIgnoredSignals) setDisposition(s, SIG_IGN, &g_previous[i++]);
 }
 

@@ -3,8 +3,9 @@
 // The process's signals for one run. SIGINT, SIGTERM and SIGHUP end the program the way a
 // closed window does: the handler only records the signal and wakes the wait, and the
 // normal ending runs (files written back, snapshot and WAV written, display restored),
-// then the exit status is 128 + the signal number. SIGPIPE and SIGXFSZ are ignored, so a
-// closed pipe or a file-size limit is an error return, never a kill.
+// then the exit status is 128 + the signal number. One that the process was started with
+// ignored (nohup, a background job of a shell) stays ignored. SIGPIPE and SIGXFSZ are
+// ignored, so a closed pipe or a file-size limit is an error return, never a kill.
 
 #include <functional>
 #include <optional>

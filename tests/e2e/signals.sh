@@ -2,6 +2,7 @@
 # SIGINT, SIGTERM and SIGHUP end the headless program through its normal ending: at the
 # menu and at the name prompt of a second save, each gives status 128 + the signal, the
 # snapshot is written, the graph saved before is complete and no stray file is left.
+# A signal ignored from the start (nohup) stays ignored.
 set -euo pipefail
 graf="$1"
 source "$2/tests/e2e/lib/fed.sh"
@@ -40,3 +41,18 @@ for signal in INT TERM HUP; do
     cd "$work"
   done
 done
+
+# Started with SIGHUP ignored (nohup), the program keeps it ignored; SIGTERM still ends it.
+mkdir "$work/nohup"
+cd "$work/nohup"
+start_fed "$work/nohup" env --ignore-signal=HUP "$graf" --headless
+feed '%31s' ' '
+wait_for_read 20
+kill -s HUP "$fed_pid"
+feed '1\r'
+wait_for_read 20
+kill -s TERM "$fed_pid"
+wait_status 20
+end_fed
+[ "$fed_status" = 143 ] || { echo "with SIGHUP ignored: status $fed_status, not 143"; exit 1; }
+echo "SIGHUP ignored from the start stays ignored"

@@ -28,7 +28,7 @@ for signal in INT TERM HUP; do
     mkdir "$run"
     cd "$run"
     if [ "$place" = menu ]; then
-      "$graf" --snapshot shot.png </dev/null >stdout 2>stderr &
+      env --default-signal=INT,TERM,HUP "$graf" --snapshot shot.png </dev/null >stdout 2>stderr &
       graf_pid=$!
       fed_pid=$graf_pid
       wait_for_screen 30 menu.png space -- \

@@ -13,7 +13,14 @@
 namespace graf::host {
 namespace {
 
+// The dispositions a program started from a terminal has (a background job of a shell
+// would have SIGINT ignored, which the program keeps).
+void defaultDispositions() {
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+}
+
 TEST(EndSignals, ASignalIsRecordedWakesThePollAndEndsTheWaits) {
+  defaultDispositions();
   const EndSignals signals;
   EXPECT_EQ(EndSignals::caught(), 0);
   VirtualClock clock;
@@ -48,6 +55,7 @@ TEST(EndSignals, AClosedPipeAndASizeLimitAreErrorsNotKills) {
 }
 
 TEST(EndSignals, TheWatchRunsOnceOnTheSignalAndEndsWithoutOne) {
+  defaultDispositions();
   const EndSignals signals;
   std::atomic<int> runs{0};
   {
@@ -60,6 +68,17 @@ TEST(EndSignals, TheWatchRunsOnceOnTheSignalAndEndsWithoutOne) {
     while (runs == 0) usleep(1000);
   }
   EXPECT_EQ(runs, 1);
+}
+
+TEST(EndSignals, ASignalIgnoredFromTheStartStaysIgnored) {
+  defaultDispositions();
+  std::signal(SIGHUP, SIG_IGN);
+  {
+    const EndSignals signals;
+    std::raise(SIGHUP);
+    EXPECT_EQ(EndSignals::caught(), 0);
+  }
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ start_fed() {
   shift
   rm -f "$work/keys"
   mkfifo "$work/keys"
-  "$@" <"$work/keys" &
+  # A shell starts background jobs with SIGINT ignored, and graf keeps an ignored signal
+  # ignored; the tests send it as a terminal would.
+  env --default-signal=INT,TERM,HUP "$@" <"$work/keys" &
   fed_pid=$!
   exec 7>"$work/keys"
 }
