@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "console/console.h"
 #include "host/headless/headless_host.h"
+#include "host/posix/end_signals.h"
 #if GRAF_WITH_WINDOW
 #include "host/sdl/window_host.h"
 #endif
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
+  const graf::host::EndSignals signals;
   return options.headless ? runHeadless(options) : runWindow(options);
 }
