@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "console/numbers/number_reading.h"
 #include "console/numbers/number_text.h"
+#include "support/float_bits.h"
 
 namespace graf::console {
 namespace {
@@ -46,7 +46,7 @@ bool hasAtMostSevenDigits(float x) {
 }
 
 bool sameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return bits::bitsOf(a) == bits::bitsOf(b);
 }
 
 // The significant digits of a number text: no sign, point, exponent or outer zeros.
@@ -87,19 +87,20 @@ std::optional<std::string> roundTripFault(float x, bool exact) {
 }
 
 // Runs `check(i)` for i in [0, count) on every core, since the sweeps also run in the
-// sanitizer build; gives the first few faults found.
+// sanitizer build; gives the first few faults found. The first share runs on the calling
+// thread, so a build without threads (WebAssembly under node) sweeps on it alone.
 template <typename Check>
 std::vector<std::string> sweep(std::uint64_t count, Check check) {
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::vector<std::string>> faults(workers);
+  auto share = [&](unsigned w) {
+    for (std::uint64_t i = w; i < count && faults[w].size() < 5; i += workers) {
+      check(i, faults[w]);
+    }
+  };
   std::vector<std::thread> threads;
-  for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back([&, w] {
-      for (std::uint64_t i = w; i < count && faults[w].size() < 5; i += workers) {
-        check(i, faults[w]);
-      }
-    });
-  }
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(share, w);
+  share(0);
   for (auto& t : threads) t.join();
   std::vector<std::string> all;
   for (auto& f : faults) all.insert(all.end(), f.begin(), f.end());
@@ -139,7 +140,7 @@ TEST(NumberRoundTrip, PowersOfTenWithAWiderSpacedSingleAboveReadAsTheSingleBelow
 TEST(NumberRoundTrip, TextReadsBackToAValueWithTheSameText) {
   constexpr std::uint64_t kStride = 421;
   const auto faults = sweep((std::uint64_t{1} << 32) / kStride + 1, [](std::uint64_t i, auto& out) {
-    const auto x = std::bit_cast<float>(static_cast<std::uint32_t>(i * kStride));
+    const auto x = bits::floatOf(static_cast<std::uint32_t>(i * kStride));
     if (!std::isfinite(x)) return;
     if (auto fault = roundTripFault(x, hasAtMostSevenDigits(x))) out.push_back(*fault);
   });

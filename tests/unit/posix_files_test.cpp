@@ -139,6 +139,9 @@ TEST_F(PosixFilesTest, SavedBytesReadBackAcrossBlocks) {
 }
 
 TEST_F(PosixFilesTest, APipeIsADevice) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system passed through to WebAssembly has no named pipes";
+#endif
   ASSERT_EQ(mkfifo((start_ / "pipe.grf").c_str(), 0666), 0);
   const host::OpenResult opened = host_->open("C:\\PIPE.GRF", host::OpenMode::kRead);
   ASSERT_EQ(opened.error, 0);
