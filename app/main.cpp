@@ -11,6 +11,9 @@
 #if GRAF_WITH_WINDOW
 #include "host/sdl/window_host.h"
 #endif
+#if GRAF_WITH_WEB
+#include "host/web/web_host.h"
+#endif
 
 namespace {
 
@@ -35,7 +38,12 @@ int runHeadless(const HostOptions& options) {
 }
 
 int runWindow(const HostOptions& options) {
-#if GRAF_WITH_WINDOW
+#if GRAF_WITH_WEB
+  // The page is the window of this build.
+  (void)options;
+  graf::host::WebHost web;
+  return runOn(web);
+#elif GRAF_WITH_WINDOW
   graf::host::WindowHost window({.scale = options.scale,
                                  .fullscreen = options.fullscreen,
                                  .snapshot_png = options.snapshot_png,

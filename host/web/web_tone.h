@@ -1,0 +1,42 @@
+#pragma once
+
+// The tone generator for the page's audio side. The worker renders the square wave into
+// the shared ring a little ahead of what is played, and the ring's consumption is the
+// tick: a tick runs when its samples are rendered, which happens only as the audio side
+// takes samples, so every entry lasts exactly its tick count in samples. The page starts
+// its sound at the first key or click (the browser's rule); until then no tick runs.
+//
+// One thread: the sink is called only from service(), on the program's thread, so the
+// hold is nothing to take.
+
+#include <cstdint>
+#include <optional>
+
+#include "host/host.h"
+#include "host/sound/tick_renderer.h"
+
+namespace graf::host {
+
+class WebTone final : public ToneOutput {
+ public:
+  void start(TickSink& sink) override { sink_ = &sink; }
+  void holdTick() override {}
+  void releaseTick() override {}
+  void waitTick() override;
+  void stop() override;
+
+  // Renders what the ring has room for while something sounds (or a tick is waited for).
+  // Called from every wait and every pump of the program's thread.
+  void service();
+
+ private:
+  bool renderBlock();
+
+  TickSink* sink_ = nullptr;
+  std::optional<TickRenderer> renderer_;
+  bool tick_wanted_ = false;
+  bool tail_due_ = false;  // the band-limited edge of the last tone still to render
+  std::uint64_t ticks_ = 0;
+};
+
+}  // namespace graf::host
