@@ -34,6 +34,7 @@ const graf = (window.graf = {
   running: false,
   exitStatus: null,
   firstFrameMs: null,
+  audioRate: 0,
   idleCount: 0,
   idleRead: -1,
   inboxWritten: 0,
@@ -160,6 +161,7 @@ async function startSound() {
   const begin = () => {
     if (audio.state !== 'running') return;
     Atomics.store(words, LAYOUT.audioRate, audio.sampleRate);
+    graf.audioRate = audio.sampleRate;
     wake();
   };
   audio.onstatechange = begin;
