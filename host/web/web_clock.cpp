@@ -18,7 +18,7 @@ void WebClock::sleepUntil(Nanos deadline) {
     tone_.service();
     const Nanos left = deadline - now();
     if (left <= Nanos::zero()) return;
-    graf_web_wait(seen, static_cast<double>(left.count()) / 1e6);
+    tone_.block(seen, static_cast<double>(left.count()) / 1e6);
   }
 }
 

@@ -20,7 +20,8 @@ WebFiles::WebFiles() : files_(restoredDriveC()) {}
 
 OpenResult WebFiles::open(std::string_view full_name, OpenMode mode) {
   const OpenResult opened = files_.open(full_name, mode);
-  if (opened.error == error_number::kNone && mode != OpenMode::kRead) written_.insert(opened.handle);
+  if (opened.error == error_number::kNone && mode != OpenMode::kRead)
+    written_.insert(opened.handle);
   return opened;
 }
 

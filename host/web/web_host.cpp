@@ -8,7 +8,9 @@ WebHost::WebHost()
             .tone = tone_,
             .files = files_,
             .streams = streams_,
-            .clock = clock_} {}
+            .clock = clock_} {
+  tone_.setBeforeBlock([this] { screen_.present(); });
+}
 
 void WebHost::finish() {
   tone_.stop();

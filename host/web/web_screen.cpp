@@ -42,9 +42,10 @@ void WebScreen::present() {
   graf_web_post_rows(top, end, rows_.data());
 }
 
+// The sound is rendered in the waits only: a loop that waits for ticks (a foreground tune)
+// must see the player after every single tick, and its statement checks pump.
 void WebScreen::pump() {
   readInbox();
-  tone_.service();
   if (pacing_.due(clock_.now())) present();
 }
 

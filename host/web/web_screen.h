@@ -26,6 +26,8 @@ class WebScreen final : public Display, public KeySource {
   bool open(const Frame& frame, const Palette& palette) override;
   void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
+  // Shows what changed now, before the program blocks.
+  void present();
 
   // Keys
   void pump() override;
@@ -40,7 +42,6 @@ class WebScreen final : public Display, public KeySource {
   void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
   void readInbox();
   void handleKey(const InboxKey& key);
-  void present();
 
   Clock& clock_;
   WebTone& tone_;

@@ -1,7 +1,5 @@
 #include "host/web/web_tone.h"
 
-#include <array>
-
 #include "host/web/web_bridge.h"
 
 namespace graf::host {
@@ -11,33 +9,53 @@ namespace {
 // About 85 ms at 48 kHz ahead of what is heard: enough for a busy worker, little enough
 // that a tone the program queues is heard at once.
 constexpr int kAheadSamples = 4096;
-constexpr int kBlockSamples = 128;
 
 }  // namespace
 
 void WebTone::service() {
-  if (sink_ == nullptr) return;
-  const int rate_hz = graf_web_audio_rate();
-  if (rate_hz <= 0) return;
-  if (!renderer_) renderer_.emplace(static_cast<std::uint32_t>(rate_hz));
-  const int room = graf_web_audio_capacity() - graf_web_audio_queued();
-  const int wanted = kAheadSamples - graf_web_audio_queued();
-  for (int done = 0; done + kBlockSamples <= room && done < wanted; done += kBlockSamples) {
-    if (!renderBlock()) break;
-  }
-  graf_web_audio_wanted(sink_ != nullptr && (sink_->sounding() || tick_wanted_) ? 1 : 0);
+  render(false);
 }
 
-bool WebTone::renderBlock() {
-  const bool active = sink_->sounding() || tick_wanted_;
-  if (!active && !tail_due_) return false;
-  tail_due_ = active;
-  std::array<float, kBlockSamples> block{};
-  const std::uint32_t ran = renderer_->render(*sink_, block.data(), block.size(), [](auto) {});
-  ticks_ += ran;
-  if (ran > 0) tick_wanted_ = false;
-  graf_web_audio_write(block.data(), kBlockSamples);
-  return true;
+bool WebTone::render(bool one_tick) {
+  if (sink_ == nullptr) return false;
+  const int rate_hz = graf_web_audio_rate();
+  if (rate_hz <= 0) return false;
+  if (!renderer_) renderer_.emplace(static_cast<std::uint32_t>(rate_hz));
+  const int capacity = graf_web_audio_capacity();
+  bool ticked = false;
+  int queued = graf_web_audio_queued();
+  // One sample at a time, so that a caller waiting for a tick sees the player after every
+  // single tick (a foreground tune's wait ends between two notes, not at a block's end).
+  while (queued + pending_count_ < kAheadSamples && queued + pending_count_ < capacity) {
+    const bool active = sink_->sounding() || tick_wanted_;
+    if (active) {
+      tail_samples_ = SquareWave::kLatencySamples + 1;
+    } else if (tail_samples_ == 0) {
+      break;
+    } else {
+      --tail_samples_;
+    }
+    const std::uint32_t ran = renderer_->render(*sink_, &pending_[pending_count_], 1, [](auto) {});
+    if (++pending_count_ == static_cast<int>(pending_.size())) {
+      flush();
+      queued = graf_web_audio_queued();
+    }
+    if (ran > 0) {
+      ticks_ += ran;
+      tick_wanted_ = false;
+      ticked = true;
+      if (one_tick) break;
+    }
+  }
+  flush();
+  graf_web_audio_wanted(sink_->sounding() || tick_wanted_ ? 1 : 0);
+  return ticked;
+}
+
+void WebTone::flush() {
+  if (pending_count_ == 0) return;
+  graf_web_audio_write(pending_.data(), pending_count_);
+  pending_count_ = 0;
 }
 
 void WebTone::waitTick() {
@@ -45,10 +63,15 @@ void WebTone::waitTick() {
   tick_wanted_ = true;
   for (;;) {
     const int seen = graf_web_wake_count();
-    service();
+    render(true);
     if (ticks_ != before || sink_ == nullptr) return;
-    graf_web_wait(seen, -1);
+    block(seen, -1);
   }
+}
+
+void WebTone::block(int seen, double timeout_ms) {
+  if (before_block_) before_block_();
+  graf_web_wait(seen, timeout_ms);
 }
 
 void WebTone::stop() {

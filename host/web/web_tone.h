@@ -9,7 +9,9 @@
 // One thread: the sink is called only from service(), on the program's thread, so the
 // hold is nothing to take.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "host/host.h"
@@ -26,17 +28,30 @@ class WebTone final : public ToneOutput {
   void stop() override;
 
   // Renders what the ring has room for while something sounds (or a tick is waited for).
-  // Called from every wait and every pump of the program's thread.
+  // Called from every wait of the program's thread.
   void service();
 
- private:
-  bool renderBlock();
+  // Blocks until the wake counter moves from `seen` or `timeout_ms` passes (< 0: no end),
+  // after `before_block` has run: the screen is presented before every wait.
+  void block(int seen, double timeout_ms);
+  void setBeforeBlock(std::function<void()> before_block) {
+    before_block_ = std::move(before_block);
+  }
 
+ private:
+  // Renders until a tick has run (`one_tick`) or the ring holds enough; false when nothing
+  // is to be rendered.
+  bool render(bool one_tick);
+  void flush();
+
+  std::function<void()> before_block_;
   TickSink* sink_ = nullptr;
   std::optional<TickRenderer> renderer_;
   bool tick_wanted_ = false;
-  bool tail_due_ = false;  // the band-limited edge of the last tone still to render
+  int tail_samples_ = 0;  // the band-limited edge of the last tone still to render
   std::uint64_t ticks_ = 0;
+  std::array<float, 128> pending_{};  // rendered, not yet in the ring
+  int pending_count_ = 0;
 };
 
 }  // namespace graf::host

@@ -72,13 +72,19 @@ try {
   report.push('first frame ms ' + (await page.evaluate(() => graf.firstFrameMs)).toFixed(1));
   await canvasPng(page, 'banner.png');
 
-  // The tune: wait for every sample of its three tones and a little silence after them.
+  // The tune: the audio side plays samples only while something sounds, so the tune is
+  // over once the recording has stopped growing.
   await page.waitForFunction(() => graf.audioRate > 0, {timeout: stepTimeoutMs});
   const sampleRate = await page.evaluate(() => graf.audioRate);
-  const tuneSamples = Math.ceil((130 + 130 + 525) * 2048 * sampleRate / 1193180) + sampleRate / 4;
-  await page.waitForFunction(
-      (n) => graf.recording.reduce((sum, block) => sum + block.length, 0) >= n,
-      {timeout: stepTimeoutMs, polling: 50}, tuneSamples);
+  await page.waitForFunction(() => {
+    const total = graf.recording.reduce((sum, block) => sum + block.length, 0);
+    const now = performance.now();
+    if (total === 0 || total !== window.lastTotal) {
+      window.lastTotal = total;
+      window.lastGrowth = now;
+    }
+    return total > 0 && now - window.lastGrowth > 1000;
+  }, {timeout: stepTimeoutMs, polling: 50});
   const recorded = await page.evaluate(() => {
     const all = [];
     for (const block of graf.recording) for (const x of block) all.push(Math.round(x * 32767));

@@ -21,6 +21,14 @@ const KEY_MESSAGE = 1;
 const FILE_MESSAGE = 2;
 const MAX_PAYLOAD = 65535 - 3;
 
+// The worker blocks on shared memory, which browsers give only to an isolated page.
+if (!window.crossOriginIsolated) {
+  document.getElementById('status').textContent =
+      'This page needs the headers Cross-Origin-Opener-Policy: same-origin and ' +
+      'Cross-Origin-Embedder-Policy: require-corp from its server (tools/serve-web sends them).';
+  throw new Error('graf: the page is not cross-origin isolated');
+}
+
 const shared = new SharedArrayBuffer(LAYOUT.samplesOffset + 4 * LAYOUT.samples);
 const words = new Int32Array(shared, 0, LAYOUT.words);
 const inbox = new Uint8Array(shared, LAYOUT.inboxOffset, LAYOUT.inboxBytes);
@@ -34,7 +42,9 @@ const graf = (window.graf = {
   running: false,
   exitStatus: null,
   firstFrameMs: null,
+  firstIdleMs: null,
   audioRate: 0,
+  soundMs: null,
   idleCount: 0,
   idleRead: -1,
   inboxWritten: 0,
@@ -162,6 +172,7 @@ async function startSound() {
     if (audio.state !== 'running') return;
     Atomics.store(words, LAYOUT.audioRate, audio.sampleRate);
     graf.audioRate = audio.sampleRate;
+    graf.soundMs = performance.now();
     wake();
   };
   audio.onstatechange = begin;
@@ -208,6 +219,7 @@ function onWorkerMessage(event) {
       present(message.top, message.end, message.pixels);
       break;
     case 'idle':
+      if (graf.firstIdleMs === null) graf.firstIdleMs = performance.now();
       graf.idleRead = message.value;
       ++graf.idleCount;
       break;
@@ -244,7 +256,7 @@ async function run() {
   Atomics.store(words, LAYOUT.audioWrite, Atomics.load(words, LAYOUT.audioRead));
   Atomics.store(words, LAYOUT.audioWanted, 0);
   Object.assign(graf, {running: true, exitStatus: null, idleCount: 0, idleRead: -1,
-                       inboxWritten: 0});
+                       inboxWritten: 0, firstFrameMs: null, firstIdleMs: null});
   const files = await loadFiles();
   worker = new Worker('graf-worker.js');
   worker.onmessage = onWorkerMessage;
