@@ -17,3 +17,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${GRAF_NODE};--no-experimental-fetch CACHE STR
 # Exceptions are the program's control flow: WebAssembly's own, at native speed.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+
+# What its C++ library lacks and the code uses.
+add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/wasm32-bit-cast.h")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,7 +10,6 @@
 
 #include "console/errors/errors.h"
 #include "support/error_of.h"
-#include "support/float_bits.h"
 
 namespace graf::console {
 namespace {
@@ -35,7 +35,7 @@ void check(const Case& c, std::size_t start = 0) {
   const auto& read = std::get<NumberRead>(reading);
   EXPECT_EQ(c.error, 0) << "read " << read.value << " instead of an error";
   // Bits, so that -0 and +0 differ and denormals compare exactly.
-  EXPECT_EQ(bits::bitsOf(read.value), bits::bitsOf(c.value))
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(read.value), std::bit_cast<std::uint32_t>(c.value))
       << read.value << " instead of " << c.value;
   EXPECT_EQ(read.end, c.end);
 }

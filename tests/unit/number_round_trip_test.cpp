@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,6 @@
 
 #include "console/numbers/number_reading.h"
 #include "console/numbers/number_text.h"
-#include "support/float_bits.h"
 
 namespace graf::console {
 namespace {
@@ -46,7 +46,7 @@ bool hasAtMostSevenDigits(float x) {
 }
 
 bool sameBits(float a, float b) {
-  return bits::bitsOf(a) == bits::bitsOf(b);
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 // The significant digits of a number text: no sign, point, exponent or outer zeros.
@@ -140,7 +140,7 @@ TEST(NumberRoundTrip, PowersOfTenWithAWiderSpacedSingleAboveReadAsTheSingleBelow
 TEST(NumberRoundTrip, TextReadsBackToAValueWithTheSameText) {
   constexpr std::uint64_t kStride = 421;
   const auto faults = sweep((std::uint64_t{1} << 32) / kStride + 1, [](std::uint64_t i, auto& out) {
-    const auto x = bits::floatOf(static_cast<std::uint32_t>(i * kStride));
+    const auto x = std::bit_cast<float>(static_cast<std::uint32_t>(i * kStride));
     if (!std::isfinite(x)) return;
     if (auto fault = roundTripFault(x, hasAtMostSevenDigits(x))) out.push_back(*fault);
   });

@@ -2,7 +2,8 @@
 
 namespace graf::host {
 
-// Built without libpng: no picture file, reported as a write that failed.
+// A build without libpng (-DGRAF_PNG=OFF) has no snapshots; asking for one fails as a
+// file that cannot be written does.
 bool writePng(const std::string&, const Frame&, const Palette&) {
   return false;
 }
