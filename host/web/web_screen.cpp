@@ -119,7 +119,7 @@ void WebScreen::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
       graf_web_post_note("idle", static_cast<int>(inbox_bytes_read_));
       told_idle = true;
     }
-    graf_web_wait(seen, timeout_ms);
+    tone_.block(seen, timeout_ms);
   }
 }
 

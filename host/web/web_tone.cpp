@@ -1,5 +1,9 @@
 #include "host/web/web_tone.h"
 
+#include <emscripten.h>
+
+#include <algorithm>
+
 #include "host/web/web_bridge.h"
 
 namespace graf::host {
@@ -9,6 +13,7 @@ namespace {
 // About 85 ms at 48 kHz ahead of what is heard: enough for a busy worker, little enough
 // that a tone the program queues is heard at once.
 constexpr int kAheadSamples = 4096;
+constexpr double kTickMs = 1000.0 * kTimerPeriodsPerTick / kTimerClockHz;
 
 }  // namespace
 
@@ -19,7 +24,8 @@ void WebTone::service() {
 bool WebTone::render(bool one_tick) {
   if (sink_ == nullptr) return false;
   const int rate_hz = graf_web_audio_rate();
-  if (rate_hz <= 0) return false;
+  if (rate_hz < 0) return tickByClock(one_tick);
+  if (rate_hz == 0) return false;
   if (!renderer_) renderer_.emplace(static_cast<std::uint32_t>(rate_hz));
   const int capacity = graf_web_audio_capacity();
   bool ticked = false;
@@ -52,6 +58,25 @@ bool WebTone::render(bool one_tick) {
   return ticked;
 }
 
+bool WebTone::tickByClock(bool one_tick) {
+  const double now_ms = emscripten_get_now();
+  if (!sink_->sounding() && !tick_wanted_) {
+    next_tick_ms_ = -1;
+    return false;
+  }
+  if (next_tick_ms_ < 0) next_tick_ms_ = now_ms;
+  bool ticked = false;
+  while (now_ms >= next_tick_ms_) {
+    sink_->onTick();
+    ++ticks_;
+    tick_wanted_ = false;
+    ticked = true;
+    next_tick_ms_ += kTickMs;
+    if (one_tick) break;
+  }
+  return ticked;
+}
+
 void WebTone::flush() {
   if (pending_count_ == 0) return;
   graf_web_audio_write(pending_.data(), pending_count_);
@@ -71,6 +96,10 @@ void WebTone::waitTick() {
 
 void WebTone::block(int seen, double timeout_ms) {
   if (before_block_) before_block_();
+  if (next_tick_ms_ >= 0 && sink_ != nullptr) {
+    const double tick_in_ms = std::max(0.0, next_tick_ms_ - emscripten_get_now());
+    if (timeout_ms < 0 || tick_in_ms < timeout_ms) timeout_ms = tick_in_ms;
+  }
   graf_web_wait(seen, timeout_ms);
 }
 

@@ -5,6 +5,7 @@
 // tick: a tick runs when its samples are rendered, which happens only as the audio side
 // takes samples, so every entry lasts exactly its tick count in samples. The page starts
 // its sound at the first key or click (the browser's rule); until then no tick runs.
+// A browser without Web Audio ticks silently by the clock instead.
 //
 // One thread: the sink is called only from service(), on the program's thread, so the
 // hold is nothing to take.
@@ -32,7 +33,8 @@ class WebTone final : public ToneOutput {
   void service();
 
   // Blocks until the wake counter moves from `seen` or `timeout_ms` passes (< 0: no end),
-  // after `before_block` has run: the screen is presented before every wait.
+  // or the next silent tick is due, after `before_block` has run: the screen is presented
+  // before every wait.
   void block(int seen, double timeout_ms);
   void setBeforeBlock(std::function<void()> before_block) {
     before_block_ = std::move(before_block);
@@ -42,6 +44,7 @@ class WebTone final : public ToneOutput {
   // Renders until a tick has run (`one_tick`) or the ring holds enough; false when nothing
   // is to be rendered.
   bool render(bool one_tick);
+  bool tickByClock(bool one_tick);
   void flush();
 
   std::function<void()> before_block_;
@@ -52,6 +55,7 @@ class WebTone final : public ToneOutput {
   std::uint64_t ticks_ = 0;
   std::array<float, 128> pending_{};  // rendered, not yet in the ring
   int pending_count_ = 0;
+  double next_tick_ms_ = -1;  // without Web Audio, while something sounds
 };
 
 }  // namespace graf::host

@@ -156,10 +156,19 @@ async function startSound() {
   }
   if (!window.AudioContext || !window.AudioWorkletNode) {
     Atomics.store(words, LAYOUT.audioRate, -1);
+    wake();
     return;
   }
   audio = new AudioContext();
-  await audio.audioWorklet.addModule('graf-audio-worklet.js');
+  try {
+    await audio.audioWorklet.addModule('graf-audio-worklet.js');
+  } catch (error) {
+    // No sound, but the program still keeps time by the clock.
+    console.warn('graf: no sound: ' + error);
+    Atomics.store(words, LAYOUT.audioRate, -1);
+    wake();
+    return;
+  }
   const node = new AudioWorkletNode(audio, 'graf-tone', {
     numberOfInputs: 0,
     numberOfOutputs: 1,
