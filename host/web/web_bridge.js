@@ -92,7 +92,6 @@ mergeInto(LibraryManager.library, {
 
   // A short note to the page: 'open', 'snapshot', 'fullscreen', 'idle' (with the inbox
   // position read so far).
-  graf_web_post_note__deps: ['$grafLink'],
   graf_web_post_note: function(what, value) {
     postMessage({type: UTF8ToString(what), value: value});
   },

@@ -11,7 +11,6 @@
 
 #include "host/host.h"
 #include "host/presentation.h"
-#include "host/web/web_clock.h"
 #include "host/web/web_files.h"
 #include "host/web/web_inbox.h"
 #include "host/web/web_tone.h"
