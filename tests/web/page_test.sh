@@ -56,7 +56,13 @@ same() {  # what: the two pictures must be equal pixel for pixel
 same banner "$work/native/banner.png" "$work/page/banner.png"
 same chart "$work/native/chart.png" "$work/page/chart.png"
 
-# The graph the page kept loads in the headless program as the page drew it.
+# The graph the page kept holds the bytes the headless program saves, and loads in it as
+# the page drew it.
+mkdir "$work/saved"
+(cd "$work/saved" &&
+  printf '%31s1\r3\rjedna\rdva\rtri\r10\r20\r5\r%30sxa\rgraf1\r' | "$graf" --headless >/dev/null)
+cmp "$work/saved/graf1.grf" "$work/page/graf1.grf" || { echo "graf1.grf differs"; exit 1; }
+echo "graf1.grf: the bytes the headless program saves"
 cp "$work/page/graf1.grf" "$work/native/"
 (cd "$work/native" && printf '%31s2\rgraf1\r' | "$graf" --headless --snapshot loaded.png)
 same loaded "$work/native/loaded.png" "$work/page/loaded.png"
