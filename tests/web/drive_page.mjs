@@ -96,8 +96,14 @@ try {
   // The worked example: one key for the banner, then the menu's 1 and the answers.
   await keys(page, ' ');
   await settled(page);
-  await keys(page, '1\r3\rjedna\rdva\rtri\r10\r20\r5\r');
+  // One text mended with Backspace, which goes to the program and not to the browser.
+  await keys(page, '1\r3\rjedx');
+  await page.keyboard.press('Backspace');
+  await keys(page, 'na\rdva\rtri\r10\r20\r5\r');
   await settled(page);
+  if (!(await page.evaluate(() => document.activeElement.id === 'screen'))) {
+    fail('the screen lost the focus while typing');
+  }
   await canvasPng(page, 'chart.png');
 
   // Save it as graf1: a key after the chart, "a" for yes, the name.
