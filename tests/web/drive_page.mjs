@@ -1,6 +1,7 @@
 // Drives the page in headless Chromium as a person at the keyboard would, and leaves what
 // it saw in a folder for page_test.sh to compare with the headless program:
 //   banner.png   the canvas once the banner waits for its key
+//   downloads/   what Print Screen downloaded there (graf-0001.png)
 //   chart.png    the canvas after the worked example was typed
 //   loaded.png   the canvas after a reload and loading graf1
 //   graf1.grf    the file the page kept in IndexedDB
@@ -71,6 +72,26 @@ try {
   if (!crossOrigin) fail('the page is not cross-origin isolated');
   report.push('first frame ms ' + (await page.evaluate(() => graf.firstFrameMs)).toFixed(1));
   await canvasPng(page, 'banner.png');
+
+  // Print Screen downloads the picture; Alt+Enter asks for the full screen. Neither is a key
+  // for the program.
+  const downloads = path.join(out, 'downloads');
+  fs.mkdirSync(downloads);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.keyboard.press('PrintScreen');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => !!document.fullscreenElement, {timeout: stepTimeoutMs});
+  report.push('full screen after Alt+Enter true');
+  await page.evaluate(() => document.exitFullscreen());
+  const picture = path.join(downloads, 'graf-0001.png');
+  for (let waited = 0; !fs.existsSync(picture); waited += 50) {
+    if (waited > stepTimeoutMs) fail('Print Screen downloaded nothing');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  await page.focus('#screen');
 
   // The tune: the audio side plays samples only while something sounds, so the tune is
   // over once the recording has stopped growing.

@@ -47,13 +47,15 @@ same() {  # what: the two pictures must be equal pixel for pixel
   local diff
   diff=$(compare -metric AE "$2" "$3" null: 2>&1 || true)
   if [ "$diff" != "0" ]; then
-    cp "$3" "$root/build-web/$1-ACTUAL.png"
-    echo "$1: $diff pixels differ from the headless program (build-web/$1-ACTUAL.png)"
+    cp "$3" "$root/build-web/${1// /-}-ACTUAL.png"
+    echo "$1: $diff pixels differ from the headless program (build-web/${1// /-}-ACTUAL.png)"
     exit 1
   fi
   echo "$1: pixel-identical to the headless program"
 }
 same banner "$work/native/banner.png" "$work/page/banner.png"
+same "Print Screen's picture" "$work/native/banner.png" "$work/page/downloads/graf-0001.png"
+grep -q '^full screen after Alt+Enter true$' "$work/page/report.txt" || { echo "Alt+Enter: no full screen"; exit 1; }
 same chart "$work/native/chart.png" "$work/page/chart.png"
 
 # The graph the page kept holds the bytes the headless program saves, and loads in it as
