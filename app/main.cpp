@@ -12,6 +12,9 @@
 #if GRAF_WITH_WINDOW
 #include "host/sdl/window_host.h"
 #endif
+#if GRAF_WITH_WEB
+#include "host/web/web_host.h"
+#endif
 
 namespace {
 
@@ -36,7 +39,12 @@ int runHeadless(const HostOptions& options) {
 }
 
 int runWindow(const HostOptions& options) {
-#if GRAF_WITH_WINDOW
+#if GRAF_WITH_WEB
+  // The page is the window of this build.
+  (void)options;
+  graf::host::WebHost web;
+  return runOn(web);
+#elif GRAF_WITH_WINDOW
   graf::host::WindowHost window({.scale = options.scale,
                                  .fullscreen = options.fullscreen,
                                  .snapshot_png = options.snapshot_png,

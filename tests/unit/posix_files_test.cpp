@@ -148,6 +148,9 @@ TEST_F(PosixFilesTest, SavedBytesReadBackAcrossBlocks) {
 }
 
 TEST_F(PosixFilesTest, HostPathsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system passed through to WebAssembly has no named pipes";
+#endif
   ASSERT_EQ(mkfifo((start_ / "pipe.grf").c_str(), 0666), 0);
   ASSERT_EQ(mkfifo((start_ / "idle.grf").c_str(), 0666), 0);
   // A writer that stays idle: reading would wait for it for ever.
