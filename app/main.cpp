@@ -14,8 +14,12 @@
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "host/posix/documents_folder.h"
+#include "host/posix/end_signals.h"
 #if GRAF_WITH_WINDOW
 #include "host/sdl/window_host.h"
+#endif
+#if GRAF_WITH_WEB
+#include "host/web/web_host.h"
 #endif
 
 namespace {
@@ -60,7 +64,13 @@ int runHeadless(const HostOptions& options, const Start& start) {
 }
 
 int runWindow(const HostOptions& options, const Start& start) {
-#if GRAF_WITH_WINDOW
+#if GRAF_WITH_WEB
+  // The page is the window of this build; its files are the page's own.
+  (void)options;
+  (void)start;
+  graf::host::WebHost web;
+  return runOn(web, Start{});
+#elif GRAF_WITH_WINDOW
   graf::host::WindowHost window({.scale = options.scale,
                                  .fullscreen = options.fullscreen,
                                  .start_directory = start.directory,
@@ -136,5 +146,6 @@ int main(int argc, char** argv) {
     }
   }
   const Start start = startFrom(options, documents);
+  const graf::host::EndSignals signals;
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
 }

@@ -4,6 +4,7 @@
 
 #include "console/errors/errors.h"
 #include "console/files/field_reader.h"
+#include "console/files/name_resolution.h"
 #include "console/numbers/number_text.h"
 #include "console/screen/screen_text.h"
 
@@ -23,7 +24,8 @@ Console::Console(host::Host& host)
                                      [this]() -> int {
                                        const auto key = keyboard_.wait([this] { checkKeys(); });
                                        return key.extended() ? 0 : key.code;
-                                     }}) {
+                                     },
+                                     [this] { checkKeys(); }}) {
   host.display.setTextSource([this](int row) { return screenRowText(screen_.frame(), row); });
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
@@ -33,8 +35,8 @@ Console::Console(host::Host& host)
 
 void Console::echoToPrinter(std::uint8_t byte) {
   if (printer_ < 0) {
-    const auto opened = host_.files.open(std::string{host_.files.currentDrive()} + ":\\LPT1.PRN",
-                                         host::OpenMode::kAppend);
+    const auto opened = host_.files.open(
+        printerFileName(DeviceKind::kLpt1, host_.files.currentDrive()), host::OpenMode::kAppend);
     if (opened.error != 0) return;  // the echo is a copy; the screen output goes on
     printer_ = opened.handle;
   }
@@ -53,7 +55,8 @@ void Console::checkKeys() {
 bool Console::takeKeyFlags() {
   host_.keys.pump();
   const host::KeyFlags flags = host_.keys.takeFlags();
-  if (flags.quit_requested) throw ProgramEnd{};
+  if (flags.end_signal != 0 && end_signal_ == 0) end_signal_ = flags.end_signal;
+  if (flags.quit_requested || flags.end_signal != 0) throw ProgramEnd{};
   if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
   if (flags.break_requested) throw BreakRequest{};
   return flags.pause_presses % 2 != 0;
@@ -171,7 +174,7 @@ void Console::SetErrorTrap(bool armed) {
   StatementCheck();
   if (!armed && errors_.handling()) {
     errors_.SetErrorTrap(false);
-    raise(errors_.ErrorNumber());
+    raiseError(errors_.ErrorNumber());
   }
   errors_.SetErrorTrap(armed);
 }
@@ -218,6 +221,7 @@ void Console::writeReportText(std::string_view text) {
 void Console::endPath(bool key_prompt) {
   closeFilesForTheEnd();
   tune_.stop();
+  tune_.finishBell();
   host_.tone.stop();
   // Without the graphics screen there is nothing to show the prompt on or take a key from.
   if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole() &&
@@ -228,10 +232,12 @@ void Console::endPath(bool key_prompt) {
     try {
       keyboard_.wait([this] {
         host_.keys.pump();
-        if (host_.keys.takeFlags().quit_requested) throw ProgramEnd{};
+        const host::KeyFlags flags = host_.keys.takeFlags();
+        if (flags.end_signal != 0 && end_signal_ == 0) end_signal_ = flags.end_signal;
+        if (flags.quit_requested || flags.end_signal != 0) throw ProgramEnd{};
       });
     } catch (const ProgramEnd&) {
-      // A closed window answers the prompt too.
+      // A closed window or an end signal answers the prompt too.
     }
     writeReportText("\r\n");
   }
@@ -239,10 +245,19 @@ void Console::endPath(bool key_prompt) {
   ended_ = true;
 }
 
+int Console::exitStatus(int status) {
+  // A signal that interrupted a blocking read may not have been looked at yet.
+  host_.keys.pump();
+  const int late_signal = host_.keys.takeFlags().end_signal;
+  if (end_signal_ == 0) end_signal_ = late_signal;
+  // As shells expect of a program that a signal ended.
+  return end_signal_ != 0 ? 128 + end_signal_ : status;
+}
+
 int Console::endProgram() {
   errors_.beginEnd(false);
   endPath(false);
-  return 0;
+  return exitStatus(0);
 }
 
 int Console::endAfterBreak() {
@@ -250,7 +265,7 @@ int Console::endAfterBreak() {
   keyboard_.discard();
   writeReportText("*Break*");
   endPath(true);
-  return 0;
+  return exitStatus(0);
 }
 
 int Console::endAfterUntrappedError(int error_number) {
@@ -258,7 +273,7 @@ int Console::endAfterUntrappedError(int error_number) {
   writeReportText("\r\n" + untrappedReport(error_number, errors_.place()) + "\r\n");
   endPath(true);
   // A script that ran the program must learn that it failed.
-  return 1;
+  return exitStatus(1);
 }
 
 }  // namespace graf::console

@@ -1,6 +1,6 @@
 #include "host/clipboard_text.h"
 
-#include "host/unicode_to_cp437.h"
+#include "host/keyboard/unicode_to_cp437.h"
 
 namespace graf::host {
 

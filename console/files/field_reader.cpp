@@ -1,6 +1,7 @@
 #include "console/files/field_reader.h"
 
 #include "console/errors/errors.h"
+#include "console/field_kind.h"
 #include "console/numbers/number_reading.h"
 
 namespace graf::console {
@@ -14,11 +15,10 @@ constexpr int kLineFeed = 10;
 constexpr int kCarriageReturn = 13;
 constexpr int kQuote = 34;
 constexpr int kComma = 44;
-// A text holds at most this many bytes; a longer field is refused rather than gathered
-// without bound from an arbitrary file.
+// A text holds at most this many bytes; a longer field, of either kind, is refused rather
+// than gathered without bound from an arbitrary file. The bytes a field drops count too,
+// so that a run of zeros cannot keep one field going for ever.
 constexpr std::size_t kMaxFieldBytes = 32767;
-
-enum class FieldKind { kText, kNumber };
 
 class FieldScanner {
  public:
@@ -28,7 +28,7 @@ class FieldScanner {
   std::string field(FieldKind kind) {
     int byte = in_.next();
     while (byte == kBlank) byte = in_.next();
-    if (byte == kEnd) raise(kInputPastEnd);
+    if (byte == kEnd) raiseError(kInputPastEnd);
     if (kind == FieldKind::kText && byte == kQuote) return quoted();
     return unquoted(kind, byte);
   }
@@ -36,8 +36,10 @@ class FieldScanner {
  private:
   std::string quoted() {
     std::string bytes;
-    for (int byte = in_.next(); byte != kEnd && byte != kQuote; byte = in_.next())
-      if (byte != 0) append(bytes, byte);
+    for (int byte = in_.next(); byte != kEnd && byte != kQuote; byte = in_.next()) {
+      count();
+      if (byte != 0) bytes += static_cast<char>(byte);
+    }
     afterField();
     return bytes;
   }
@@ -47,21 +49,22 @@ class FieldScanner {
     bool after_line_feed = false;
     for (;; byte = in_.next()) {
       if (byte == kEnd || byte == kComma) return bytes;
-      if (byte == kCarriageReturn) {
-        if (!after_line_feed) {
-          lineEnd();
-          return bytes;
-        }
-        after_line_feed = false;
-        continue;
+      if (byte == kCarriageReturn && !after_line_feed) {
+        lineEnd();
+        return bytes;
       }
       if (byte == kBlank && kind == FieldKind::kNumber) {
         afterField();
         return bytes;
       }
+      count();
+      if (byte == kCarriageReturn) {
+        after_line_feed = false;
+        continue;
+      }
       after_line_feed = byte == kLineFeed;
       if (byte == 0 || (byte == kLineFeed && kind == FieldKind::kText)) continue;
-      append(bytes, byte);
+      bytes += static_cast<char>(byte);
     }
   }
 
@@ -84,12 +87,13 @@ class FieldScanner {
     if (byte != kEnd && byte != kLineFeed) in_.putBack(static_cast<std::uint8_t>(byte));
   }
 
-  static void append(std::string& bytes, int byte) {
-    if (bytes.size() == kMaxFieldBytes) raise(kOutOfStringSpace);
-    bytes += static_cast<char>(byte);
+  void count() {
+    if (field_bytes_ == kMaxFieldBytes) raiseError(kOutOfStringSpace);
+    ++field_bytes_;
   }
 
   FileTable::Input in_;
+  std::size_t field_bytes_ = 0;
 };
 
 // The value of a text field: blanks at its start skipped; then either the part between

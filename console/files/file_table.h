@@ -22,6 +22,9 @@ struct FileDevices {
   std::function<void(std::uint8_t)> screen_output;
   // The next keystroke's byte, 0..255; a negative value when none can come any more.
   std::function<int()> read_keystroke;
+  // Runs before every read from the host and may throw, so that break, the close button
+  // and the end signals also work while a long file is read.
+  std::function<void()> before_read;
 };
 
 class FileTable {
@@ -38,9 +41,6 @@ class FileTable {
   void WriteItem(int number, std::string_view text);
   // The number text form, one blank, then the line end.
   void WriteItem(int number, float value);
-  // The text between double quotes, then the line end. The field reader takes such a
-  // text back whole, commas included; a text holding a double quote cannot be quoted.
-  void WriteQuotedItem(int number, std::string_view text);
   void CloseFile(int number);
   void CloseAllFiles();
 

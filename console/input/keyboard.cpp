@@ -56,7 +56,9 @@ host::Keystroke Keyboard::wait(const std::function<void()>& check) {
   if (redirected_) {
     check();
     const int byte = peekByte();
-    if (byte < 0) raise(kInputPastEnd);
+    // A signal also ends a blocked read: that is the program's end, not the input's.
+    if (byte < 0) check();
+    if (byte < 0) raiseError(kInputPastEnd);
     lookahead_ = kNoLookahead;
     return host::Keystroke{static_cast<std::uint8_t>(byte), 0};
   }

@@ -7,7 +7,7 @@
 #include "host/clipboard_text.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_icon.h"
-#include "host/unicode_to_cp437.h"
+#include "host/keyboard/unicode_to_cp437.h"
 
 namespace graf::host {
 namespace {

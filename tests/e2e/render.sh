@@ -2,6 +2,7 @@
 # Graph files drawn without keys: --render writes each chart as the interactive chart's
 # snapshot shows it, names each graph that failed on one line, and exits 1 if any did.
 # A graph named on the command line is drawn after the banner's key; --dir is drive C:.
+# needs: png
 set -euo pipefail
 graf="$1"
 work=$(mktemp -d)

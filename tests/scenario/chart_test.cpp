@@ -34,7 +34,7 @@ struct ChartSeen {
 ChartSeen chartOf(const std::string& keys, const std::string& after = "") {
   ProgramRun r;
   ChartSeen seen;
-  r.thenType(keys).thenDo([&](host::ScriptedKeys& k) {
+  r.thenType(keys).thenDo([&](auto& k) {
     seen.frame = r.h.screen().frame();
     seen.rows = testing::screenRows(r.h.screen());
     seen.error_number = r.h.console->errors().ErrorNumber();
@@ -96,12 +96,11 @@ TEST(Chart, WorkedExampleDrawsEveryBarTextAndValue) {
 TEST(Chart, TextsAndValuesAreLightGrey) {
   ProgramRun r;
   int text_colour = -1, value_colour = -1;
-  r.thenType(newGraphKeys("3", {"jedna", "dva", "tri"}, {"10", "20", "5"}))
-      .thenDo([&](host::ScriptedKeys& k) {
-        text_colour = cellColour(r.h.screen(), 1, 16);
-        value_colour = cellColour(r.h.screen(), 28, 17);
-        k.closeWindow();
-      });
+  r.thenType(newGraphKeys("3", {"jedna", "dva", "tri"}, {"10", "20", "5"})).thenDo([&](auto& k) {
+    text_colour = cellColour(r.h.screen(), 1, 16);
+    value_colour = cellColour(r.h.screen(), 28, 17);
+    k.closeWindow();
+  });
   r.run();
   EXPECT_EQ(text_colour, 7);
   EXPECT_EQ(value_colour, 7);
@@ -141,6 +140,20 @@ TEST(Chart, ZeroValueIsOnePixelAndNegativeValueHangsDown) {
   EXPECT_EQ(at(seen.frame, 460, 426), 4);
   EXPECT_EQ(at(seen.frame, 460, 479), 4);
   EXPECT_EQ(at(seen.frame, 460, 424), 0);
+}
+
+// A value so far below zero that its corner leaves the 16-bit range still hangs down.
+TEST(Chart, AHugeNegativeValueHangsDownInsteadOfPointingUp) {
+  const auto seen = chartOf(newGraphKeys("2", {"a", "b"}, {"405", "-99575"}));
+  int column2_x = -1;
+  for (int x = 320; x < 640 && column2_x < 0; ++x)
+    if (at(seen.frame, x, 470) != 0) column2_x = x;
+  ASSERT_GE(column2_x, 0) << "column 2 is not drawn below the base line";
+  const int colour = at(seen.frame, column2_x, 470);
+  EXPECT_EQ(at(seen.frame, column2_x, 425), colour);
+  EXPECT_EQ(at(seen.frame, column2_x, 479), colour);
+  for (int y = 16; y < 425; ++y)
+    ASSERT_NE(at(seen.frame, column2_x, y), colour) << "column 2 reaches up to y " << y;
 }
 
 TEST(Chart, TwentyColumnsCutTextsToTwoCharacters) {
@@ -227,7 +240,7 @@ TEST(Chart, FiftyThreeColumnsFailBeforeAnythingIsDrawn) {
   ProgramRun r;
   int error = 0;
   console::ErrorPlace place;
-  r.thenType(newGraphKeys("53", texts, values)).thenDo([&](host::ScriptedKeys& k) {
+  r.thenType(newGraphKeys("53", texts, values)).thenDo([&](auto& k) {
     error = r.h.console->errors().ErrorNumber();
     place = r.h.console->errors().place();
     k.closeWindow();

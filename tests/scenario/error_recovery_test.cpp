@@ -45,11 +45,11 @@ TEST(ErrorRecovery, LoadingAMissingGraphRestartsTheProgramEachTime) {
   std::vector<std::string> banners;
   for (int round = 0; round < 3; ++round) {
     r.thenType("x2\rnothere\r")
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           handlers.push_back(lookAtHandler(r));
           k.type("k");
         })
-        .thenDo([&](host::ScriptedKeys&) { banners.push_back(rowTrimmed(r.h.screen(), 2)); });
+        .thenDo([&](auto&) { banners.push_back(rowTrimmed(r.h.screen(), 2)); });
   }
   r.thenType("x3\r");
   EXPECT_EQ(r.run(), 0);
@@ -58,6 +58,43 @@ TEST(ErrorRecovery, LoadingAMissingGraphRestartsTheProgramEachTime) {
     expectHandlerScreen(handlers[i], 4);
     EXPECT_EQ(handlers[i].bells, i + 1) << "one bell per failure";
     EXPECT_EQ(banners[i], kBannerMiddle) << "the banner returns after the key";
+  }
+}
+
+// The bell is the console's: neither the restart's reset nor the end cuts it short,
+// even when the key that restarts comes at once (a script, a quick hand).
+TEST(ErrorRecovery, TheBellSoundsWholeThroughTheRestartAndTheEnd) {
+  const std::uint32_t bell_divisor = host::kTimerClockHz / console::TunePlayer::kBellHz;
+  for (const std::string& input :
+       {std::string(31, ' ') + "2\rnosuch\r" + std::string(30, ' ') + "x",
+        std::string(31, ' ') + "2\rnosuch\r"}) {
+    ProgramRun r(input);
+    EXPECT_EQ(r.run(), 0);
+    int bells = 0;
+    for (const auto& tone : r.h.tone.tones()) {
+      if (tone.divisor != bell_divisor) continue;
+      ++bells;
+      EXPECT_EQ(tone.ticks, console::TunePlayer::kBellTicks);
+    }
+    EXPECT_EQ(bells, 1) << input.size();
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP end the program the way a closed window does, with the
+// status a shell expects of a program a signal ended; what was saved is complete.
+TEST(ErrorRecovery, AnEndSignalEndsThroughTheNormalEndingWithItsStatus) {
+  const struct {
+    int signal_number;
+    int status;
+  } cases[] = {{2, 130}, {15, 143}, {1, 129}};
+  for (const auto& c : cases) {
+    ProgramRun r;
+    r.thenType("x1\r1\rjedna\r10\r").thenType("ka\rdemo\r").thenDo([&](host::ScriptedKeys& k) {
+      k.deliverEndSignal(c.signal_number);
+    });
+    EXPECT_EQ(r.run(), c.status);
+    EXPECT_EQ(r.h.files.files["C:\\DEMO.GRF"], " 1 \r\njedna\r\n 10 \r\n");
+    EXPECT_EQ(r.h.files.openHandles(), 0u);
   }
 }
 
@@ -76,7 +113,7 @@ TEST(ErrorRecovery, MessageTakesTheColourInForceWhenTheFailureHappened) {
   for (const auto& c : cases) {
     ProgramRun r;
     HandlerSeen seen;
-    r.thenType(c.keys).thenDo([&](host::ScriptedKeys& k) {
+    r.thenType(c.keys).thenDo([&](auto& k) {
       seen = lookAtHandler(r);
       k.closeWindow();
     });
@@ -89,7 +126,7 @@ TEST(ErrorRecovery, KeysTypedBeforeTheMessageAreDiscarded) {
   ProgramRun r;
   bool waited_at_message = false;
   // 30 keys after the failing count are thrown away; the handler still waits.
-  r.thenType("x1\r0\r" + std::string(30, 'k')).thenDo([&](host::ScriptedKeys& k) {
+  r.thenType("x1\r0\r" + std::string(30, 'k')).thenDo([&](auto& k) {
     waited_at_message = rowTrimmed(r.h.screen(), 1) == kMessage1;
     k.closeWindow();
   });
@@ -116,7 +153,7 @@ TEST(ErrorRecovery, BreakWritesItsMarkWhereTheCursorWasThenPromptsAndEndsWithZer
     ProgramRun r;
     std::string mark_row, prompt_row;
     if (!c.keys_before.empty()) r.thenType(c.keys_before);
-    r.thenDo([](host::ScriptedKeys& k) { k.pressBreak(); }).thenDo([&](host::ScriptedKeys& k) {
+    r.thenDo([](auto& k) { k.pressBreak(); }).thenDo([&](auto& k) {
       mark_row = testing::rowText(r.h.screen(), c.row);
       prompt_row = rowTrimmed(r.h.screen(), c.row + 1);
       k.type("k");
@@ -131,26 +168,88 @@ TEST(ErrorRecovery, BreakWritesItsMarkWhereTheCursorWasThenPromptsAndEndsWithZer
 TEST(ErrorRecovery, PauseHoldsAtTheNextCheckUntilPressedAgain) {
   ProgramRun r;
   bool menu_while_paused = true;
-  r.thenDo([&](host::ScriptedKeys& k) {
+  r.thenDo([&](auto& k) {
      k.pressPause();
      k.type("x");
    })
-      .thenDo([&](host::ScriptedKeys&) {
+      .thenDo([&](auto&) {
         // Still paused at the banner: the key has not been taken.
         menu_while_paused = rowTrimmed(r.h.screen(), 2) != kBannerMiddle;
       })
-      .thenDo([](host::ScriptedKeys& k) { k.pressPause(); })
+      .thenDo([](auto& k) { k.pressPause(); })
       .thenType("3\r");
   EXPECT_EQ(r.run(), 0);
   EXPECT_FALSE(menu_while_paused);
 }
 
+// Both keys toggle: presses that come together between two checks cancel in pairs.
+TEST(ErrorRecovery, PauseAndPrinterEchoActOnAnOddNumberOfPresses) {
+  for (int presses = 1; presses <= 4; ++presses) {
+    SCOPED_TRACE(::testing::Message() << presses << " presses");
+    ProgramRun paused;
+    bool held = false;
+    paused
+        .thenDo([&](host::ScriptedKeys& k) {
+          for (int i = 0; i < presses; ++i) k.pressPause();
+          k.type("x");
+        })
+        .thenDo([&](host::ScriptedKeys& k) {
+          held = rowTrimmed(paused.h.screen(), 2) == kBannerMiddle;  // the key not yet taken
+          k.closeWindow();
+        });
+    paused.run();
+    EXPECT_EQ(held, presses % 2 == 1) << "pause";
+
+    ProgramRun echoed;
+    echoed
+        .thenDo([&](host::ScriptedKeys& k) {
+          for (int i = 0; i < presses; ++i) k.pressPrinterEcho();
+          k.type("x");
+        })
+        .thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+    echoed.run();
+    const bool printed_menu =
+        echoed.h.files.files["C:\\LPT1.PRN"].find("Novy graf") != std::string::npos;
+    EXPECT_EQ(printed_menu, presses % 2 == 1) << "printer echo";
+  }
+}
+
+// A program that ignored the close would wait for ever; the scripted keys give up on it.
+TEST(ErrorRecovery, ClosingTheWindowEndsTheProgramWhereverItWaits) {
+  const struct {
+    std::string name;
+    std::string keys_before;
+    bool paused;
+  } cases[] = {
+      {"at the banner's key wait", "", false},
+      {"at the menu prompt", "x", false},
+      {"during the chart's wait", "x1\r1\rt\r5\r", false},
+      {"during the handler's wait", "x1\r0\r", false},
+      {"while paused", "x", true},
+  };
+  for (const auto& c : cases) {
+    ProgramRun r;
+    int waits_at_close = -1;
+    if (!c.keys_before.empty()) r.thenType(c.keys_before);
+    if (c.paused) r.thenDo([](host::ScriptedKeys& k) { k.pressPause(); });
+    r.thenDo([&](host::ScriptedKeys& k) {
+      waits_at_close = k.waits();
+      k.closeWindow();
+    });
+    int status = -1;
+    EXPECT_NO_THROW(status = r.run()) << c.name;
+    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_EQ(r.h.keys.waits(), waits_at_close) << c.name << ": no wait after the close";
+    EXPECT_FALSE(r.h.display.isOpen()) << c.name;
+  }
+}
+
 TEST(ErrorRecovery, BreakDuringAPauseEndsTheProgram) {
   ProgramRun r;
   std::string prompt_row;
-  r.thenDo([](host::ScriptedKeys& k) { k.pressPause(); })
-      .thenDo([](host::ScriptedKeys& k) { k.pressBreak(); })
-      .thenDo([&](host::ScriptedKeys& k) {
+  r.thenDo([](auto& k) { k.pressPause(); })
+      .thenDo([](auto& k) { k.pressBreak(); })
+      .thenDo([&](auto& k) {
         prompt_row = rowTrimmed(r.h.screen(), 5);
         k.type("k");
       });
@@ -167,7 +266,7 @@ namespace {
 // A failed load leaves file 2 open; closing it in the handler's restart fails again.
 ProgramRun& failTwice(ProgramRun& r) {
   r.h.files.files["C:\\SHORT.GRF"] = " 3 \r\nA\r\n 1 \r\n";
-  r.thenType("x2\rshort\r").thenDo([&r](host::ScriptedKeys& k) {
+  r.thenType("x2\rshort\r").thenDo([&r](auto& k) {
     r.h.files.close_error = 70;
     k.type("k");
   });
@@ -190,7 +289,7 @@ TEST(ErrorRecovery, UntrappedReportOnTheConsoleIsDrawnCopiedAndPrompted) {
   ProgramRun r;
   failTwice(r);
   std::string report_row, prompt_row;
-  r.thenDo([&](host::ScriptedKeys& k) {
+  r.thenDo([&](auto& k) {
     // The report fills row 4 exactly; a blank row, then the prompt.
     report_row = rowTrimmed(r.h.screen(), 4);
     prompt_row = rowTrimmed(r.h.screen(), 6);
@@ -207,7 +306,7 @@ TEST(ErrorRecovery, AfterARestartTheNextErrorReachesTheHandlerAgain) {
   ProgramRun r;
   int handled = 0;
   for (int round = 0; round < 2; ++round) {
-    r.thenType("x1\r0\r").thenDo([&](host::ScriptedKeys& k) {
+    r.thenType("x1\r0\r").thenDo([&](auto& k) {
       handled += rowTrimmed(r.h.screen(), 1) == kMessage1;
       EXPECT_TRUE(r.h.console->errors().handling());
       k.type("k");
@@ -220,10 +319,10 @@ TEST(ErrorRecovery, AfterARestartTheNextErrorReachesTheHandlerAgain) {
 
 TEST(ErrorRecovery, PrinterEchoCopiesScreenTextToTheFirstPrinter) {
   ProgramRun r;
-  r.thenDo([](host::ScriptedKeys& k) {
+  r.thenDo([](auto& k) {
      k.pressPrinterEcho();
      k.type("x");
-   }).thenDo([](host::ScriptedKeys& k) {
+   }).thenDo([](auto& k) {
     k.pressPrinterEcho();
     k.type("3\r");
   });

@@ -28,22 +28,22 @@ TEST(GraphFiles, SavedGraphIsCompleteAtTheBannerAndLoadsBackAsTheSameChart) {
   host::Frame drawn{}, loaded{};
   std::string file_at_banner;
   r.thenType(kWorkedExample)
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         drawn = r.h.screen().frame();
         k.type("k");
       })
       .thenType("ano\r")
       .thenType("graf1\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         EXPECT_EQ(rowTrimmed(r.h.screen(), 2), kBannerMiddle);
         file_at_banner = r.h.files.files["C:\\GRAF1.GRF"];
         k.type("x2\rGRAF1\r");
       })
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         loaded = r.h.screen().frame();
         k.type("k");
       })
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         EXPECT_EQ(rowTrimmed(r.h.screen(), 2), kBannerMiddle)
             << "after a loaded graph the save question is not asked";
         k.closeWindow();
@@ -70,15 +70,12 @@ TEST(GraphFiles, OnlyTheFirstCharacterOfTheSaveAnswerCounts) {
   for (const auto& c : cases) {
     ProgramRun r;
     std::string row14, row15, row2;
-    r.thenType(kWorkedExample)
-        .thenType("k")
-        .thenType(c.answer + "\r")
-        .thenDo([&](host::ScriptedKeys& k) {
-          row2 = rowTrimmed(r.h.screen(), 2);
-          row14 = rowTrimmed(r.h.screen(), 14);
-          row15 = rowTrimmed(r.h.screen(), 15);
-          k.closeWindow();
-        });
+    r.thenType(kWorkedExample).thenType("k").thenType(c.answer + "\r").thenDo([&](auto& k) {
+      row2 = rowTrimmed(r.h.screen(), 2);
+      row14 = rowTrimmed(r.h.screen(), 14);
+      row15 = rowTrimmed(r.h.screen(), 15);
+      k.closeWindow();
+    });
     r.run();
     EXPECT_EQ(row14, c.next_row14) << "'" << c.answer << "'";
     EXPECT_EQ(row15, c.next_row15) << "'" << c.answer << "'";
@@ -89,21 +86,42 @@ TEST(GraphFiles, OnlyTheFirstCharacterOfTheSaveAnswerCounts) {
   }
 }
 
+TEST(GraphFiles, SaveQuestionStandsInRedAtRow15Column30) {
+  ProgramRun r;
+  std::string row15;
+  int colour = -1;
+  r.thenType(kWorkedExample).thenType("k").thenDo([&](host::ScriptedKeys& k) {
+    row15 = rowTrimmed(r.h.screen(), 15);
+    colour = testing::cellColour(r.h.screen(), 15, 30);
+    k.closeWindow();
+  });
+  r.run();
+  EXPECT_EQ(row15, kQuestionRow);
+  EXPECT_EQ(colour, 4) << "the chart's grey must not carry over";
+}
+
 TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
   ProgramRun r;
-  std::string handler_row;
+  std::string loaded_row1, handler_row;
   // Keys typed before the chart's wait would be thrown away by its flush.
   r.thenType(kWorkedExample)
       .thenType("ka\rabcdefghij\r")
+      .thenType("x2\rabcdefghXYZ\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        loaded_row1 = rowTrimmed(r.h.screen(), 1);
+        k.type("k");
+      })
       .thenType(kWorkedExample)
       .thenType("ka\r\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         handler_row = rowTrimmed(r.h.screen(), 1);
         k.closeWindow();
       });
   r.run();
   EXPECT_EQ(r.h.files.files.count("C:\\ABCDEFGH.GRF"), 1u);
   EXPECT_EQ(r.h.files.files.size(), 1u);
+  EXPECT_NE(loaded_row1.find("jedna"), std::string::npos)
+      << "abcdefghXYZ loads abcdefgh.grf: " << loaded_row1;
   EXPECT_EQ(handler_row, kHandlerRow) << "the name .grf is refused";
   EXPECT_EQ(r.h.console->errors().ErrorNumber(), 0) << "the restart cleared the error";
 }
@@ -111,9 +129,7 @@ TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
 TEST(GraphFiles, SavingOverALongerFileLeavesExactlyTheNewBytes) {
   ProgramRun r;
   r.h.files.files["C:\\G.GRF"] = std::string(5000, 'z');
-  r.thenType(kWorkedExample).thenType("ka\rg\r").thenDo([](host::ScriptedKeys& k) {
-    k.closeWindow();
-  });
+  r.thenType(kWorkedExample).thenType("ka\rg\r").thenDo([](auto& k) { k.closeWindow(); });
   r.run();
   EXPECT_TRUE(r.h.files.files["C:\\G.GRF"] == kWorkedExampleFile);
 }
@@ -122,7 +138,7 @@ TEST(GraphFiles, HandWrittenFileWithExtraLinesLoads) {
   ProgramRun r;
   r.h.files.files["C:\\HAND.GRF"] = " 2 \r\nA\r\n 1 \r\nB\r\n 2 \r\nextra\r\n 99 \r\n";
   std::string row1, row28;
-  r.thenType("x2\rhand\r").thenDo([&](host::ScriptedKeys& k) {
+  r.thenType("x2\rhand\r").thenDo([&](auto& k) {
     row1 = rowTrimmed(r.h.screen(), 1);
     row28 = rowTrimmed(r.h.screen(), 28);
     k.closeWindow();
@@ -143,12 +159,12 @@ TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
   ProgramRun r;
   host::Frame drawn{}, loaded{};
   r.thenType("x1\r3\r\"Praha, Brno\"\rx y\r\"a,b\"\r1\r2\r3\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         drawn = r.h.screen().frame();
         k.type("ka\rcommas\r");
       })
       .thenType("x2\rcommas\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         loaded = r.h.screen().frame();
         k.closeWindow();
       });
@@ -158,11 +174,32 @@ TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
   EXPECT_TRUE(drawn == loaded);
 }
 
+// Byte 26 would end the file for the load; the save leaves it out, so everything saved
+// loads back.
+TEST(GraphFiles, ATextHoldingByteTwentySixIsSavedWithoutItAndLoadsBack) {
+  ProgramRun r;
+  std::vector<std::string> loaded_rows;
+  r.thenType(
+       "x1\r2\ra\x1a"
+       "b\rc\r1\r2\r")
+      .thenType("ka\rz26\r")
+      .thenType("x2\rz26\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        loaded_rows = testing::screenRows(r.h.screen());
+        k.closeWindow();
+      });
+  r.run();
+  EXPECT_EQ(r.h.files.files["C:\\Z26.GRF"], " 2 \r\nab\r\n 1 \r\nc\r\n 2 \r\n");
+  ASSERT_FALSE(loaded_rows.empty());
+  EXPECT_NE(loaded_rows[0].rfind("Doslo k chybe!", 0), 0u) << "the load failed";
+  EXPECT_NE(loaded_rows[0].find("ab"), std::string::npos) << loaded_rows[0];
+}
+
 TEST(GraphFiles, ShortFileFailsWithInputPastEnd) {
   ProgramRun r;
   r.h.files.files["C:\\SHORT.GRF"] = " 3 \r\nA\r\n 1 \r\n";
   int error = 0;
-  r.thenType("x2\rshort\r").thenDo([&](host::ScriptedKeys& k) {
+  r.thenType("x2\rshort\r").thenDo([&](auto& k) {
     error = r.h.console->errors().ErrorNumber();
     k.closeWindow();
   });
@@ -183,7 +220,7 @@ TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
          {"..\\x", "../x", "\\..\\x", "c:..\\y", "d:x", "/tmp/x", "a\\..\\..\\z", "ok"}) {
       r.thenType(kWorkedExample).thenType("ka\r" + name + "\r").thenType("k");
     }
-    r.thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+    r.thenDo([](auto& k) { k.closeWindow(); });
     r.run();
   }
   std::vector<std::string> outside, inside;

@@ -4,7 +4,7 @@
 
 namespace graf::testing {
 
-using namespace host::file_error;
+using namespace host::error_number;
 
 std::optional<std::string> FaultFiles::currentDirectory(char drive) {
   if (drive != host::kStartDrive) return std::nullopt;
@@ -32,6 +32,12 @@ bool FaultFiles::isDevice(host::FileHandle handle) {
 int FaultFiles::close(host::FileHandle handle) {
   if (open_.erase(handle) == 0) return kPathFileAccessError;
   return close_error;
+}
+
+int FaultFiles::discard(host::FileHandle handle) {
+  ++discards;
+  if (open_.erase(handle) == 0) return kPathFileAccessError;
+  return 0;
 }
 
 host::TransferResult FaultFiles::read(host::FileHandle handle, std::span<std::uint8_t> into) {

@@ -4,7 +4,7 @@
 
 #include "console/screen/screen.h"
 #include "console/screen/screen_text.h"
-#include "host/unicode_to_cp437.h"
+#include "host/keyboard/unicode_to_cp437.h"
 #include "support/headless.h"
 
 namespace graf::host {

@@ -25,7 +25,7 @@ class LineEditorTest : public ::testing::Test {
   std::string edit(const KeyScript& keys, std::vector<KeyScript> later = {}) {
     press(hc.keys, keys);
     for (auto& script : later) {
-      hc.keys.onIdle([script](host::ScriptedKeys& k) { press(k, script); });
+      hc.keys.onIdle([script](auto& k) { press(k, script); });
     }
     return editor.edit();
   }
@@ -72,6 +72,11 @@ TEST_F(LineEditorTest, EveryEditingKeyActsOnTheLineAndTheScreen) {
       {"ctrl F twice", {"foo bar baz", kHome, ctrl(6), ctrl(6)}, "foo bar baz", 8},
       {"ctrl right to end", {"foo", kHome, kCtrlRight}, "foo", 3},
       {"punctuation separates words", {"a-b", kHome, kCtrlRight}, "a-b", 2},
+      {"digits are word characters: ctrl right", {"ab12cd ef", kHome, kCtrlRight}, "ab12cd ef", 7},
+      {"digits are word characters: ctrl left",
+       {"ab12cd ef", kCtrlLeft, kCtrlLeft},
+       "ab12cd ef",
+       0},
       {"ctrl end", {"abcdef", kHome, kRight, kRight, kCtrlEnd}, "ab", 2},
       {"ctrl E", {"abcdef", kLeft, ctrl(5)}, "abcde", 5},
       {"esc", {"abc", kEsc}, "", 0},
@@ -90,7 +95,7 @@ TEST_F(LineEditorTest, EveryEditingKeyActsOnTheLineAndTheScreen) {
       {"ctrl T does nothing", {"abc", kHome, kIns, ctrl(20), "x"}, "xabc", 1},
       {"del keeps insert", {"abc", kHome, kIns, kDel, "x"}, "xbc", 1},
       {"tab in insert mode", {"ab", kHome, kIns, kTab}, "        ab", 8},
-      {"function keys are silent", {"abc", kHome, kIns, kF1, kF12, "x"}, "xabc", 1},
+      {"function keys are silent", {"abc", kHome, kIns, kF1, kF10, kF12, "x"}, "xabc", 1},
       {"refused keys keep insert", {"abc", kHome, kIns, kUp, "x"}, "xabc", 1, 1},
       {"refused keys beep",
        {"abc", kUp, kDown, kPgUp, kAltA, kShiftTab, kCtrlHome, kCtrlPgDn, ctrl(7), ctrl(12),
@@ -144,6 +149,8 @@ TEST_F(LineEditorTest, TypedAheadCharactersAreEnteredAndRefusedInBatches) {
        244,
        1},
       {"a batch ends at an editing key", 250, {{"01234", kLeft, "5"}}, 255, 0},
+      {"insert mode: the 255th character fits", 254, {{kIns, "x"}}, 255, 0},
+      {"insert mode: two where one fits are refused together", 254, {{kIns, "xy"}}, 254, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,13 +245,13 @@ TEST_F(LineEditorTest, ALineAfterAFullRowStartsOnTheNextRowAtOnce) {
 
 TEST_F(LineEditorTest, TheCursorShowsOnlyWhileWaitingAndByItsMode) {
   std::vector<std::string> seen;
-  auto look = [&](host::ScriptedKeys&) { seen.push_back(rowTrimmed(screen(), 1)); };
+  auto look = [&](auto&) { seen.push_back(rowTrimmed(screen(), 1)); };
   press(hc.keys, {"ab"});
-  hc.keys.onIdle([&](host::ScriptedKeys& k) {
+  hc.keys.onIdle([&](auto& k) {
     look(k);
     k.press(kIns);
   });
-  hc.keys.onIdle([&](host::ScriptedKeys& k) {
+  hc.keys.onIdle([&](auto& k) {
     look(k);
     k.press(kEnter);
   });
@@ -257,14 +264,11 @@ TEST_F(LineEditorTest, BreakLeavesTheCursorAfterTheLineAndTheCellClean) {
   const struct {
     const char* name;
     KeyScript keys;
-    std::function<void(host::ScriptedKeys&)> idle;
+    testing::ProgramStep idle;
     int column;
   } cases[] = {
       {"ctrl C: after the last character", {"abc", kHome, kCtrlC}, nullptr, 4},
-      {"ctrl break: where the cursor stood",
-       {"abc", kLeft},
-       [](host::ScriptedKeys& k) { k.pressBreak(); },
-       3},
+      {"ctrl break: where the cursor stood", {"abc", kLeft}, [](auto& k) { k.pressBreak(); }, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,7 +22,9 @@ struct Fixture {
     hc.console->SetGraphicsMode(12);
     hc.console->ClearScreen();
   }
-  long beeps() const { return std::ranges::count(hc.streams.output(), '\a'); }
+  long beeps() const {
+    return std::count(hc.streams.output().begin(), hc.streams.output().end(), '\a');
+  }
   std::string row(int r) { return rowTrimmed(hc.screen(), r); }
 
   HeadlessConsole hc;
@@ -76,7 +78,7 @@ TEST(InputLine, ARefusedLineStoresNothingAndAsksAgain) {
   Fixture f;
   std::string answer = "old";
   f.hc.keys.type("Praha, Brno\r");
-  f.hc.keys.onIdle([&](host::ScriptedKeys& k) {
+  f.hc.keys.onIdle([&](auto& k) {
     EXPECT_EQ(answer, "old");
     k.type("\"Praha, Brno\"\r");
   });
@@ -119,7 +121,7 @@ TEST(InputLine, RedirectedInputIsReadByteByByteAndItsEndIsError62) {
 TEST(InputLine, CtrlBreakAtThePromptEndsTheProgramWithTheCursorCellRestored) {
   Fixture f;
   f.hc.keys.type("ab");
-  f.hc.keys.onIdle([](host::ScriptedKeys& k) { k.pressBreak(); });
+  f.hc.keys.onIdle([](auto& k) { k.pressBreak(); });
   std::string answer = "old";
   EXPECT_THROW(f.hc.console->InputLine("", true, answer), BreakRequest);
   EXPECT_EQ(answer, "old");
