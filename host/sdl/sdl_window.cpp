@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "host/clipboard_text.h"
+#include "host/keyboard/unicode_to_cp437.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_icon.h"
-#include "host/keyboard/unicode_to_cp437.h"
 
 namespace graf::host {
 namespace {
