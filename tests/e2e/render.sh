@@ -40,6 +40,16 @@ status=0
 [ "$status" = 1 ] && [ "$(cat stderr)" = 'bad\x1B]0;x\x07.grf: Bad file name' ] ||
   { echo "escaped name: status $status, $(cat -v stderr)"; exit 1; }
 
+# Many graphs: a progress line when standard error is a terminal, none otherwise.
+mkdir many
+for i in $(seq 12); do cp graphs/demo.grf "many/g$i.grf"; done
+"$graf" --render many/*.grf 2>stderr
+[ ! -s stderr ] || { echo "progress on a file:"; cat stderr; exit 1; }
+if command -v script >/dev/null; then
+  script -qec "$(printf '%q ' "$graf" --render) many/*.grf" /dev/null >tty.txt
+  grep -q 'graf: rendered 12 of 12' tty.txt || { echo "no progress on a terminal:"; cat -v tty.txt; exit 1; }
+fi
+
 # --dir: a graph saved headless lands in that directory.
 mkdir saved
 printf '%31s1\r1\rjedna\r4\r%30sxa\rnovy\r' | "$graf" --headless --dir saved
