@@ -38,7 +38,15 @@ Start startFrom(const HostOptions& options, const std::filesystem::path& documen
   if (!options.start_directory.empty()) start.directory = options.start_directory;
   if (options.open_graph.empty()) return start;
   const std::filesystem::path graph = options.open_graph;
-  start.directory = graph.has_parent_path() ? graph.parent_path() : ".";
+  const std::filesystem::path directory = graph.has_parent_path() ? graph.parent_path() : ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(directory, ec)) {
+    // No such folder to start in: the load of the whole name fails as a load does, on the
+    // error screen ("Path not found").
+    start.first_graph = options.open_graph;
+    return start;
+  }
+  start.directory = directory;
   start.first_graph = graph.has_filename() ? graph.filename().string() : ".";
   return start;
 }
@@ -144,6 +152,13 @@ int main(int argc, char** argv) {
     } else {
       std::cerr << "graf: no documents folder (" << why << "); keeping files here\n";
     }
+  }
+  std::error_code ec;
+  if (!options.start_directory.empty() &&
+      !std::filesystem::is_directory(options.start_directory, ec)) {
+    std::cerr << "graf: --dir " << options.start_directory << " is not a directory\n"
+              << graf::app::usageLine() << "\n";
+    return 2;
   }
   const Start start = startFrom(options, documents);
   const graf::host::EndSignals signals;

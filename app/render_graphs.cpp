@@ -22,6 +22,10 @@ std::optional<std::string> renderGraph(const std::filesystem::path& graph,
   const std::filesystem::path directory =
       graph.has_parent_path() ? graph.parent_path() : std::filesystem::path(".");
   const std::string name = graph.has_filename() ? graph.filename().string() : ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(directory, ec)) {
+    return std::string(console::errorMessage(console::kPathNotFound));
+  }
   // In-memory streams with standard input as the console: the keys come from the script,
   // and nothing the program prints reaches the process's own output.
   host::HeadlessHost headless({.start_directory = directory, .capture_streams = true});

@@ -30,6 +30,12 @@ done
 bar=$(convert pictures/demo.png -crop 1x1+100+300 -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p')
 [ "$bar" = "#00AA00" ] || { echo "no green first bar in demo.png: $bar"; exit 1; }
 
+# A graph in a folder that does not exist is a failure like any other.
+status=0
+"$graf" --render nofolder/demo.grf 2>stderr || status=$?
+[ "$status" = 1 ] && [ "$(cat stderr)" = "nofolder/demo.grf: Path not found" ] ||
+  { echo "missing folder: status $status, $(cat stderr)"; exit 1; }
+
 # Beside each graph without --out; all well is status 0.
 "$graf" --render graphs/demo.grf
 [ -s graphs/demo.png ] || { echo "no demo.png beside the graph"; exit 1; }
