@@ -117,7 +117,6 @@ int runRender(const HostOptions& options) {
       if (done < total && now - last < std::chrono::milliseconds(100)) return;
       last = now;
       std::cerr << "\rgraf: rendered " << done << " of " << total << std::flush;
-      progress_shown = true;
       if (done == total) std::cerr << "\n";
       progress_shown = done < total;
     };
