@@ -1,33 +1,29 @@
 #pragma once
 
-// The PC keyboard as the host's key events give it: pure mappings, no SDL state.
+// SDL's key events as logical keys: pure mappings, no SDL state. The PC keyboard table
+// itself is shared by every back end (host/keyboard/key_table.h).
 
 #include <SDL_keyboard.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/host.h"
+#include "host/keyboard/key_table.h"
+#include "host/keyboard/logical_key.h"
 
 namespace graf::host {
 
-// What one key press means to the program and to the window.
-struct KeyPress {
-  std::optional<Keystroke> key;    // for the type-ahead queue
-  bool break_request = false;      // Ctrl+Break
-  bool pause_press = false;        // Pause, Ctrl+NumLock
-  bool echo_press = false;         // Ctrl+PrtSc
-  bool snapshot = false;           // Print Screen without Ctrl
-  bool toggle_fullscreen = false;  // Alt+Enter
-  // The text event that the host may send for this press must not arrive as well
-  // (Alt+A must give only its extended key, not also an "a").
-  bool swallow_text = false;
-};
+// Letters follow the layout's key symbol (so Alt+Z is the key marked Z on a German or
+// Czech keyboard), else the letter at that place on a US keyboard; the digit row and
+// punctuation go by their place, since a layout may put other characters there.
+LogicalKey logicalKeyOf(const SDL_Keysym& keysym);
 
 // Left Alt is Alt; right Alt is taken as AltGr, which types the layout's extra characters
-// through text input. `repeat` is the host's auto-repeat: keys repeat, window actions and
-// flags do not.
+// through text input.
+Modifiers modifiersOf(Uint16 mod);
+
+// A key-down event. Characters come through text input, so a key that only types one
+// gives no keystroke here.
 KeyPress mapKeyDown(const SDL_Keysym& keysym, bool repeat);
 
 // Typed characters from the host's text input, in code page 437.

@@ -34,7 +34,7 @@ struct ChartSeen {
 ChartSeen chartOf(const std::string& keys, const std::string& after = "") {
   ProgramRun r;
   ChartSeen seen;
-  r.thenType(keys).thenDo([&](host::ScriptedKeys& k) {
+  r.thenType(keys).thenDo([&](auto& k) {
     seen.frame = r.h.screen().frame();
     seen.rows = testing::screenRows(r.h.screen());
     seen.error_number = r.h.console->errors().ErrorNumber();
@@ -96,12 +96,11 @@ TEST(Chart, WorkedExampleDrawsEveryBarTextAndValue) {
 TEST(Chart, TextsAndValuesAreLightGrey) {
   ProgramRun r;
   int text_colour = -1, value_colour = -1;
-  r.thenType(newGraphKeys("3", {"jedna", "dva", "tri"}, {"10", "20", "5"}))
-      .thenDo([&](host::ScriptedKeys& k) {
-        text_colour = cellColour(r.h.screen(), 1, 16);
-        value_colour = cellColour(r.h.screen(), 28, 17);
-        k.closeWindow();
-      });
+  r.thenType(newGraphKeys("3", {"jedna", "dva", "tri"}, {"10", "20", "5"})).thenDo([&](auto& k) {
+    text_colour = cellColour(r.h.screen(), 1, 16);
+    value_colour = cellColour(r.h.screen(), 28, 17);
+    k.closeWindow();
+  });
   r.run();
   EXPECT_EQ(text_colour, 7);
   EXPECT_EQ(value_colour, 7);
@@ -227,7 +226,7 @@ TEST(Chart, FiftyThreeColumnsFailBeforeAnythingIsDrawn) {
   ProgramRun r;
   int error = 0;
   console::ErrorPlace place;
-  r.thenType(newGraphKeys("53", texts, values)).thenDo([&](host::ScriptedKeys& k) {
+  r.thenType(newGraphKeys("53", texts, values)).thenDo([&](auto& k) {
     error = r.h.console->errors().ErrorNumber();
     place = r.h.console->errors().place();
     k.closeWindow();

@@ -45,11 +45,11 @@ TEST(ErrorRecovery, LoadingAMissingGraphRestartsTheProgramEachTime) {
   std::vector<std::string> banners;
   for (int round = 0; round < 3; ++round) {
     r.thenType("x2\rnothere\r")
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           handlers.push_back(lookAtHandler(r));
           k.type("k");
         })
-        .thenDo([&](host::ScriptedKeys&) { banners.push_back(rowTrimmed(r.h.screen(), 2)); });
+        .thenDo([&](auto&) { banners.push_back(rowTrimmed(r.h.screen(), 2)); });
   }
   r.thenType("x3\r");
   EXPECT_EQ(r.run(), 0);
@@ -76,7 +76,7 @@ TEST(ErrorRecovery, MessageTakesTheColourInForceWhenTheFailureHappened) {
   for (const auto& c : cases) {
     ProgramRun r;
     HandlerSeen seen;
-    r.thenType(c.keys).thenDo([&](host::ScriptedKeys& k) {
+    r.thenType(c.keys).thenDo([&](auto& k) {
       seen = lookAtHandler(r);
       k.closeWindow();
     });
@@ -89,7 +89,7 @@ TEST(ErrorRecovery, KeysTypedBeforeTheMessageAreDiscarded) {
   ProgramRun r;
   bool waited_at_message = false;
   // 30 keys after the failing count are thrown away; the handler still waits.
-  r.thenType("x1\r0\r" + std::string(30, 'k')).thenDo([&](host::ScriptedKeys& k) {
+  r.thenType("x1\r0\r" + std::string(30, 'k')).thenDo([&](auto& k) {
     waited_at_message = rowTrimmed(r.h.screen(), 1) == kMessage1;
     k.closeWindow();
   });
@@ -116,7 +116,7 @@ TEST(ErrorRecovery, BreakWritesItsMarkWhereTheCursorWasThenPromptsAndEndsWithZer
     ProgramRun r;
     std::string mark_row, prompt_row;
     if (!c.keys_before.empty()) r.thenType(c.keys_before);
-    r.thenDo([](host::ScriptedKeys& k) { k.pressBreak(); }).thenDo([&](host::ScriptedKeys& k) {
+    r.thenDo([](auto& k) { k.pressBreak(); }).thenDo([&](auto& k) {
       mark_row = testing::rowText(r.h.screen(), c.row);
       prompt_row = rowTrimmed(r.h.screen(), c.row + 1);
       k.type("k");
@@ -131,15 +131,15 @@ TEST(ErrorRecovery, BreakWritesItsMarkWhereTheCursorWasThenPromptsAndEndsWithZer
 TEST(ErrorRecovery, PauseHoldsAtTheNextCheckUntilPressedAgain) {
   ProgramRun r;
   bool menu_while_paused = true;
-  r.thenDo([&](host::ScriptedKeys& k) {
+  r.thenDo([&](auto& k) {
      k.pressPause();
      k.type("x");
    })
-      .thenDo([&](host::ScriptedKeys&) {
+      .thenDo([&](auto&) {
         // Still paused at the banner: the key has not been taken.
         menu_while_paused = rowTrimmed(r.h.screen(), 2) != kBannerMiddle;
       })
-      .thenDo([](host::ScriptedKeys& k) { k.pressPause(); })
+      .thenDo([](auto& k) { k.pressPause(); })
       .thenType("3\r");
   EXPECT_EQ(r.run(), 0);
   EXPECT_FALSE(menu_while_paused);
@@ -148,9 +148,9 @@ TEST(ErrorRecovery, PauseHoldsAtTheNextCheckUntilPressedAgain) {
 TEST(ErrorRecovery, BreakDuringAPauseEndsTheProgram) {
   ProgramRun r;
   std::string prompt_row;
-  r.thenDo([](host::ScriptedKeys& k) { k.pressPause(); })
-      .thenDo([](host::ScriptedKeys& k) { k.pressBreak(); })
-      .thenDo([&](host::ScriptedKeys& k) {
+  r.thenDo([](auto& k) { k.pressPause(); })
+      .thenDo([](auto& k) { k.pressBreak(); })
+      .thenDo([&](auto& k) {
         prompt_row = rowTrimmed(r.h.screen(), 5);
         k.type("k");
       });
@@ -167,7 +167,7 @@ namespace {
 // A failed load leaves file 2 open; closing it in the handler's restart fails again.
 ProgramRun& failTwice(ProgramRun& r) {
   r.h.files.files["C:\\SHORT.GRF"] = " 3 \r\nA\r\n 1 \r\n";
-  r.thenType("x2\rshort\r").thenDo([&r](host::ScriptedKeys& k) {
+  r.thenType("x2\rshort\r").thenDo([&r](auto& k) {
     r.h.files.close_error = 70;
     k.type("k");
   });
@@ -190,7 +190,7 @@ TEST(ErrorRecovery, UntrappedReportOnTheConsoleIsDrawnCopiedAndPrompted) {
   ProgramRun r;
   failTwice(r);
   std::string report_row, prompt_row;
-  r.thenDo([&](host::ScriptedKeys& k) {
+  r.thenDo([&](auto& k) {
     // The report fills row 4 exactly; a blank row, then the prompt.
     report_row = rowTrimmed(r.h.screen(), 4);
     prompt_row = rowTrimmed(r.h.screen(), 6);
@@ -207,7 +207,7 @@ TEST(ErrorRecovery, AfterARestartTheNextErrorReachesTheHandlerAgain) {
   ProgramRun r;
   int handled = 0;
   for (int round = 0; round < 2; ++round) {
-    r.thenType("x1\r0\r").thenDo([&](host::ScriptedKeys& k) {
+    r.thenType("x1\r0\r").thenDo([&](auto& k) {
       handled += rowTrimmed(r.h.screen(), 1) == kMessage1;
       EXPECT_TRUE(r.h.console->errors().handling());
       k.type("k");
@@ -220,10 +220,10 @@ TEST(ErrorRecovery, AfterARestartTheNextErrorReachesTheHandlerAgain) {
 
 TEST(ErrorRecovery, PrinterEchoCopiesScreenTextToTheFirstPrinter) {
   ProgramRun r;
-  r.thenDo([](host::ScriptedKeys& k) {
+  r.thenDo([](auto& k) {
      k.pressPrinterEcho();
      k.type("x");
-   }).thenDo([](host::ScriptedKeys& k) {
+   }).thenDo([](auto& k) {
     k.pressPrinterEcho();
     k.type("3\r");
   });

@@ -28,22 +28,22 @@ TEST(GraphFiles, SavedGraphIsCompleteAtTheBannerAndLoadsBackAsTheSameChart) {
   host::Frame drawn{}, loaded{};
   std::string file_at_banner;
   r.thenType(kWorkedExample)
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         drawn = r.h.screen().frame();
         k.type("k");
       })
       .thenType("ano\r")
       .thenType("graf1\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         EXPECT_EQ(rowTrimmed(r.h.screen(), 2), kBannerMiddle);
         file_at_banner = r.h.files.files["C:\\GRAF1.GRF"];
         k.type("x2\rGRAF1\r");
       })
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         loaded = r.h.screen().frame();
         k.type("k");
       })
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         EXPECT_EQ(rowTrimmed(r.h.screen(), 2), kBannerMiddle)
             << "after a loaded graph the save question is not asked";
         k.closeWindow();
@@ -70,15 +70,12 @@ TEST(GraphFiles, OnlyTheFirstCharacterOfTheSaveAnswerCounts) {
   for (const auto& c : cases) {
     ProgramRun r;
     std::string row14, row15, row2;
-    r.thenType(kWorkedExample)
-        .thenType("k")
-        .thenType(c.answer + "\r")
-        .thenDo([&](host::ScriptedKeys& k) {
-          row2 = rowTrimmed(r.h.screen(), 2);
-          row14 = rowTrimmed(r.h.screen(), 14);
-          row15 = rowTrimmed(r.h.screen(), 15);
-          k.closeWindow();
-        });
+    r.thenType(kWorkedExample).thenType("k").thenType(c.answer + "\r").thenDo([&](auto& k) {
+      row2 = rowTrimmed(r.h.screen(), 2);
+      row14 = rowTrimmed(r.h.screen(), 14);
+      row15 = rowTrimmed(r.h.screen(), 15);
+      k.closeWindow();
+    });
     r.run();
     EXPECT_EQ(row14, c.next_row14) << "'" << c.answer << "'";
     EXPECT_EQ(row15, c.next_row15) << "'" << c.answer << "'";
@@ -97,7 +94,7 @@ TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
       .thenType("ka\rabcdefghij\r")
       .thenType(kWorkedExample)
       .thenType("ka\r\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         handler_row = rowTrimmed(r.h.screen(), 1);
         k.closeWindow();
       });
@@ -111,9 +108,7 @@ TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
 TEST(GraphFiles, SavingOverALongerFileLeavesExactlyTheNewBytes) {
   ProgramRun r;
   r.h.files.files["C:\\G.GRF"] = std::string(5000, 'z');
-  r.thenType(kWorkedExample).thenType("ka\rg\r").thenDo([](host::ScriptedKeys& k) {
-    k.closeWindow();
-  });
+  r.thenType(kWorkedExample).thenType("ka\rg\r").thenDo([](auto& k) { k.closeWindow(); });
   r.run();
   EXPECT_TRUE(r.h.files.files["C:\\G.GRF"] == kWorkedExampleFile);
 }
@@ -122,7 +117,7 @@ TEST(GraphFiles, HandWrittenFileWithExtraLinesLoads) {
   ProgramRun r;
   r.h.files.files["C:\\HAND.GRF"] = " 2 \r\nA\r\n 1 \r\nB\r\n 2 \r\nextra\r\n 99 \r\n";
   std::string row1, row28;
-  r.thenType("x2\rhand\r").thenDo([&](host::ScriptedKeys& k) {
+  r.thenType("x2\rhand\r").thenDo([&](auto& k) {
     row1 = rowTrimmed(r.h.screen(), 1);
     row28 = rowTrimmed(r.h.screen(), 28);
     k.closeWindow();
@@ -143,12 +138,12 @@ TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
   ProgramRun r;
   host::Frame drawn{}, loaded{};
   r.thenType("x1\r3\r\"Praha, Brno\"\rx y\r\"a,b\"\r1\r2\r3\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         drawn = r.h.screen().frame();
         k.type("ka\rcommas\r");
       })
       .thenType("x2\rcommas\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         loaded = r.h.screen().frame();
         k.closeWindow();
       });
@@ -162,7 +157,7 @@ TEST(GraphFiles, ShortFileFailsWithInputPastEnd) {
   ProgramRun r;
   r.h.files.files["C:\\SHORT.GRF"] = " 3 \r\nA\r\n 1 \r\n";
   int error = 0;
-  r.thenType("x2\rshort\r").thenDo([&](host::ScriptedKeys& k) {
+  r.thenType("x2\rshort\r").thenDo([&](auto& k) {
     error = r.h.console->errors().ErrorNumber();
     k.closeWindow();
   });
@@ -183,7 +178,7 @@ TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
          {"..\\x", "../x", "\\..\\x", "c:..\\y", "d:x", "/tmp/x", "a\\..\\..\\z", "ok"}) {
       r.thenType(kWorkedExample).thenType("ka\r" + name + "\r").thenType("k");
     }
-    r.thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+    r.thenDo([](auto& k) { k.closeWindow(); });
     r.run();
   }
   std::vector<std::string> outside, inside;

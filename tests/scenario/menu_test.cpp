@@ -93,7 +93,7 @@ TEST(Menu, DispatchComparesTheTrimmedAnswerExactly) {
     std::string first_row;
     std::string load_row;
     int waits_before = 0;
-    r.thenType("x").thenType(c.answer + "\r").thenDo([&](host::ScriptedKeys& k) {
+    r.thenType("x").thenType(c.answer + "\r").thenDo([&](auto& k) {
       first_row = rowText(r.h.screen(), 1).substr(0, c.first_row_after.size());
       load_row = rowTrimmed(r.h.screen(), 14);
       waits_before = k.waits();

@@ -13,6 +13,9 @@
 
 namespace graf::testing {
 
+// One step of a key script: it runs when the program waits with nothing queued.
+using ProgramStep = host::ScriptedKeys::Step;
+
 struct HeadlessConsole {
   // Standard input is the console unless `redirected_input` is given; the files are an
   // in-memory disk unless `disk` is given.

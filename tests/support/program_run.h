@@ -18,18 +18,18 @@ struct ProgramRun {
 
   // Types `keys` when the program next waits with nothing queued.
   ProgramRun& thenType(std::string keys) {
-    h.keys.onIdle([keys](host::ScriptedKeys& k) { k.type(keys); });
+    h.keys.onIdle([keys](auto& k) { k.type(keys); });
     return *this;
   }
   // Runs `look` when the program next waits, then types `keys`.
   ProgramRun& thenLookAndType(std::function<void(console::Screen&)> look, std::string keys) {
-    h.keys.onIdle([this, look, keys](host::ScriptedKeys& k) {
+    h.keys.onIdle([this, look, keys](auto& k) {
       look(h.screen());
       k.type(keys);
     });
     return *this;
   }
-  ProgramRun& thenDo(std::function<void(host::ScriptedKeys&)> step) {
+  ProgramRun& thenDo(ProgramStep step) {
     h.keys.onIdle(std::move(step));
     return *this;
   }

@@ -25,7 +25,7 @@ class LineEditorTest : public ::testing::Test {
   std::string edit(const KeyScript& keys, std::vector<KeyScript> later = {}) {
     press(hc.keys, keys);
     for (auto& script : later) {
-      hc.keys.onIdle([script](host::ScriptedKeys& k) { press(k, script); });
+      hc.keys.onIdle([script](auto& k) { press(k, script); });
     }
     return editor.edit();
   }
@@ -238,13 +238,13 @@ TEST_F(LineEditorTest, ALineAfterAFullRowStartsOnTheNextRowAtOnce) {
 
 TEST_F(LineEditorTest, TheCursorShowsOnlyWhileWaitingAndByItsMode) {
   std::vector<std::string> seen;
-  auto look = [&](host::ScriptedKeys&) { seen.push_back(rowTrimmed(screen(), 1)); };
+  auto look = [&](auto&) { seen.push_back(rowTrimmed(screen(), 1)); };
   press(hc.keys, {"ab"});
-  hc.keys.onIdle([&](host::ScriptedKeys& k) {
+  hc.keys.onIdle([&](auto& k) {
     look(k);
     k.press(kIns);
   });
-  hc.keys.onIdle([&](host::ScriptedKeys& k) {
+  hc.keys.onIdle([&](auto& k) {
     look(k);
     k.press(kEnter);
   });
@@ -257,14 +257,11 @@ TEST_F(LineEditorTest, BreakLeavesTheCursorAfterTheLineAndTheCellClean) {
   const struct {
     const char* name;
     KeyScript keys;
-    std::function<void(host::ScriptedKeys&)> idle;
+    testing::ProgramStep idle;
     int column;
   } cases[] = {
       {"ctrl C: after the last character", {"abc", kHome, kCtrlC}, nullptr, 4},
-      {"ctrl break: where the cursor stood",
-       {"abc", kLeft},
-       [](host::ScriptedKeys& k) { k.pressBreak(); },
-       3},
+      {"ctrl break: where the cursor stood", {"abc", kLeft}, [](auto& k) { k.pressBreak(); }, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -76,7 +76,7 @@ TEST(InputLine, ARefusedLineStoresNothingAndAsksAgain) {
   Fixture f;
   std::string answer = "old";
   f.hc.keys.type("Praha, Brno\r");
-  f.hc.keys.onIdle([&](host::ScriptedKeys& k) {
+  f.hc.keys.onIdle([&](auto& k) {
     EXPECT_EQ(answer, "old");
     k.type("\"Praha, Brno\"\r");
   });
@@ -119,7 +119,7 @@ TEST(InputLine, RedirectedInputIsReadByteByByteAndItsEndIsError62) {
 TEST(InputLine, CtrlBreakAtThePromptEndsTheProgramWithTheCursorCellRestored) {
   Fixture f;
   f.hc.keys.type("ab");
-  f.hc.keys.onIdle([](host::ScriptedKeys& k) { k.pressBreak(); });
+  f.hc.keys.onIdle([](auto& k) { k.pressBreak(); });
   std::string answer = "old";
   EXPECT_THROW(f.hc.console->InputLine("", true, answer), BreakRequest);
   EXPECT_EQ(answer, "old");

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "console/sound/tune_player.h"
-#include "host/headless/virtual_clock.h"
-#include "host/headless/virtual_tone.h"
-#include "host/sound/tone_recorder.h"
-#include "host/sound/wav_writer.h"
+#include "host/headless/headless_host.h"
 #include "support/tone_analysis.h"
 
 namespace graf::host {
@@ -23,22 +20,16 @@ TEST(ToneRecording, WavOfTheWelcomeTuneAndBellMeasuresTheirTones) {
                             ("graf_tune_" + std::to_string(::getpid()) + ".wav"))
                                .string();
   {
-    auto wav = WavWriter::create(path);
-    ASSERT_TRUE(wav);
-    VirtualClock clock;
-    VirtualTone tone(clock);
-    ToneRecorder recorder(wav->sampleRateHz(),
-                          [&](const float* s, std::size_t n) { wav->write(s, n); });
-    tone.recordTo(&recorder);
+    HeadlessHost headless({.capture_streams = true, .wav = path});
     {
-      console::TunePlayer player(tone, [] {});
+      console::TunePlayer player(headless.tone(), [] {});
       player.PlayTune("l4c8p8c8l2g2");
       player.bell();
       player.waitUntilSilent();
-      clock.advanceOneTick();
+      headless.clock().advanceOneTick();
     }
-    recorder.finish();
-    ASSERT_TRUE(wav->close());
+    headless.finish();
+    ASSERT_EQ(headless.captured()->error(), "") << "the WAV file was written whole";
   }
   std::uint32_t rate_hz = 0;
   const std::vector<float> samples = testing::readWav(path.c_str(), &rate_hz);

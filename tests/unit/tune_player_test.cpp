@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "console/errors/errors.h"
-#include "host/headless/virtual_clock.h"
-#include "host/headless/virtual_tone.h"
+#include "host/headless/headless_host.h"
 
 namespace graf::console {
 namespace {
@@ -20,8 +19,9 @@ constexpr std::uint32_t kG = 760;
 constexpr std::uint32_t kBell = 1193180 / TunePlayer::kBellHz;
 
 struct Rig {
-  host::VirtualClock clock;
-  VirtualTone tone{clock};
+  host::HeadlessHost headless{{.capture_streams = true, .keep_tone_history = true}};
+  host::VirtualClock& clock = headless.clock();
+  VirtualTone& tone = headless.tone();
   int checks = 0;
   std::function<void()> on_check;
   TunePlayer player{tone, [this] {

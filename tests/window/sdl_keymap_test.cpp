@@ -5,46 +5,14 @@
 namespace graf::host {
 namespace {
 
+using K = LogicalKey;
+
 SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
   SDL_Keysym k{};
   k.sym = sym;
   k.scancode = scancode;
   k.mod = mod;
   return k;
-}
-
-// A key whose symbol sits at its US place; only the places the mapping looks at.
-SDL_Keysym key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-  SDL_Scancode place = SDL_SCANCODE_UNKNOWN;
-  if (sym >= SDLK_a && sym <= SDLK_z) {
-    place = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (sym - SDLK_a));
-  } else if (sym >= SDLK_1 && sym <= SDLK_9) {
-    place = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (sym - SDLK_1));
-  } else {
-    switch (sym) {
-      case SDLK_0:
-        place = SDL_SCANCODE_0;
-        break;
-      case SDLK_MINUS:
-        place = SDL_SCANCODE_MINUS;
-        break;
-      case SDLK_EQUALS:
-        place = SDL_SCANCODE_EQUALS;
-        break;
-      case SDLK_LEFTBRACKET:
-        place = SDL_SCANCODE_LEFTBRACKET;
-        break;
-      case SDLK_BACKSLASH:
-        place = SDL_SCANCODE_BACKSLASH;
-        break;
-      case SDLK_RIGHTBRACKET:
-        place = SDL_SCANCODE_RIGHTBRACKET;
-        break;
-      default:
-        break;
-    }
-  }
-  return keysym(sym, place, mod);
 }
 
 Keystroke ord(int code) {
@@ -54,176 +22,159 @@ Keystroke ext(int scan) {
   return {0, static_cast<std::uint8_t>(scan)};
 }
 
-TEST(SdlKeymap, KeysArriveInTheirPcForm) {
+// The PC table itself is tested in tests/unit/key_table_test.cpp; here only how SDL's
+// symbols and places become logical keys.
+TEST(SdlKeymap, KeysBecomeLogicalKeys) {
+  const struct {
+    const char* name;
+    SDL_Keysym keysym;
+    LogicalKey want;
+  } cases[] = {
+      {"a", keysym(SDLK_a, SDL_SCANCODE_A), K::kA},
+      {"z", keysym(SDLK_z, SDL_SCANCODE_Z), K::kZ},
+      {"1", keysym(SDLK_1, SDL_SCANCODE_1), K::kDigit1},
+      {"9", keysym(SDLK_9, SDL_SCANCODE_9), K::kDigit9},
+      {"0", keysym(SDLK_0, SDL_SCANCODE_0), K::kDigit0},
+      {"`", keysym(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE), K::kGrave},
+      {"-", keysym(SDLK_MINUS, SDL_SCANCODE_MINUS), K::kMinus},
+      {"=", keysym(SDLK_EQUALS, SDL_SCANCODE_EQUALS), K::kEquals},
+      {"[", keysym(SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET), K::kLeftBracket},
+      {"]", keysym(SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET), K::kRightBracket},
+      {"\\", keysym(SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH), K::kBackslash},
+      {";", keysym(SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON), K::kSemicolon},
+      {"'", keysym(SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE), K::kApostrophe},
+      {",", keysym(SDLK_COMMA, SDL_SCANCODE_COMMA), K::kComma},
+      {".", keysym(SDLK_PERIOD, SDL_SCANCODE_PERIOD), K::kPeriod},
+      {"/", keysym(SDLK_SLASH, SDL_SCANCODE_SLASH), K::kSlash},
+      {"Space", keysym(SDLK_SPACE, SDL_SCANCODE_SPACE), K::kSpace},
+      {"Enter", keysym(SDLK_RETURN, SDL_SCANCODE_RETURN), K::kEnter},
+      {"Backspace", keysym(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), K::kBackspace},
+      {"Tab", keysym(SDLK_TAB, SDL_SCANCODE_TAB), K::kTab},
+      {"Esc", keysym(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), K::kEscape},
+      {"Up", keysym(SDLK_UP, SDL_SCANCODE_UP), K::kUp},
+      {"Down", keysym(SDLK_DOWN, SDL_SCANCODE_DOWN), K::kDown},
+      {"Left", keysym(SDLK_LEFT, SDL_SCANCODE_LEFT), K::kLeft},
+      {"Right", keysym(SDLK_RIGHT, SDL_SCANCODE_RIGHT), K::kRight},
+      {"Home", keysym(SDLK_HOME, SDL_SCANCODE_HOME), K::kHome},
+      {"End", keysym(SDLK_END, SDL_SCANCODE_END), K::kEnd},
+      {"PgUp", keysym(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP), K::kPageUp},
+      {"PgDn", keysym(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN), K::kPageDown},
+      {"Ins", keysym(SDLK_INSERT, SDL_SCANCODE_INSERT), K::kInsert},
+      {"Del", keysym(SDLK_DELETE, SDL_SCANCODE_DELETE), K::kDelete},
+      {"F1", keysym(SDLK_F1, SDL_SCANCODE_F1), K::kF1},
+      {"F10", keysym(SDLK_F10, SDL_SCANCODE_F10), K::kF10},
+      {"F11", keysym(SDLK_F11, SDL_SCANCODE_F11), K::kF11},
+      {"F12", keysym(SDLK_F12, SDL_SCANCODE_F12), K::kF12},
+      {"keypad 0", keysym(SDLK_KP_0, SDL_SCANCODE_KP_0), K::kKeypad0},
+      {"keypad 1", keysym(SDLK_KP_1, SDL_SCANCODE_KP_1), K::kKeypad1},
+      {"keypad 5", keysym(SDLK_KP_5, SDL_SCANCODE_KP_5), K::kKeypad5},
+      {"keypad 9", keysym(SDLK_KP_9, SDL_SCANCODE_KP_9), K::kKeypad9},
+      {"keypad .", keysym(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), K::kKeypadPeriod},
+      {"keypad Enter", keysym(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), K::kKeypadEnter},
+      {"keypad +", keysym(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), K::kKeypadPlus},
+      {"keypad -", keysym(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS), K::kKeypadMinus},
+      {"keypad *", keysym(SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY), K::kKeypadMultiply},
+      {"keypad /", keysym(SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE), K::kKeypadDivide},
+      {"Pause", keysym(SDLK_PAUSE, SDL_SCANCODE_PAUSE), K::kPause},
+      {"PrtSc", keysym(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN), K::kPrintScreen},
+      {"Scroll Lock", keysym(SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK), K::kScrollLock},
+      {"Num Lock", keysym(SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR), K::kNumLock},
+      // Letters follow the layout, everything else its place: a Czech keyboard has z where
+      // a US one has y, e-caron where it has 2 and u-ring where it has ;.
+      {"z on QWERTZ", keysym(SDLK_z, SDL_SCANCODE_Y), K::kZ},
+      {"y on QWERTZ", keysym(SDLK_y, SDL_SCANCODE_Z), K::kY},
+      {"m on AZERTY", keysym(SDLK_m, SDL_SCANCODE_SEMICOLON), K::kM},
+      {"e-caron on Czech", keysym(0x011B, SDL_SCANCODE_2), K::kDigit2},
+      {"u-ring on Czech", keysym(0x016F, SDL_SCANCODE_SEMICOLON), K::kSemicolon},
+      {"Cyrillic letter", keysym(0x0444, SDL_SCANCODE_A), K::kA},
+      {"/ at the US [ place", keysym(SDLK_SLASH, SDL_SCANCODE_LEFTBRACKET), K::kLeftBracket},
+      // Named keys go by their symbol: the place a remapped key sits at does not count.
+      {"Esc on the Caps Lock key", keysym(SDLK_ESCAPE, SDL_SCANCODE_CAPSLOCK), K::kEscape},
+      {"Home, no place", keysym(SDLK_HOME, SDL_SCANCODE_UNKNOWN), K::kHome},
+      {"F13", keysym(SDLK_F13, SDL_SCANCODE_F13), K::kNone},
+      {"Shift", keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), K::kNone},
+      {"the key left of Z", keysym(SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH), K::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(logicalKeyOf(c.keysym), c.want) << c.name;
+}
+
+TEST(SdlKeymap, ModifiersAreShiftCtrlLeftAltAndNumLock) {
+  const struct {
+    const char* name;
+    Uint16 mod;
+    bool shift, ctrl, alt, num_lock;
+  } cases[] = {
+      {"none", KMOD_NONE, false, false, false, false},
+      {"left Shift", KMOD_LSHIFT, true, false, false, false},
+      {"right Shift", KMOD_RSHIFT, true, false, false, false},
+      {"left Ctrl", KMOD_LCTRL, false, true, false, false},
+      {"right Ctrl", KMOD_RCTRL, false, true, false, false},
+      {"left Alt", KMOD_LALT, false, false, true, false},
+      {"right Alt is AltGr", KMOD_RALT, false, false, false, false},
+      {"Num Lock", KMOD_NUM, false, false, false, true},
+      {"Caps Lock and GUI count for nothing", KMOD_CAPS | KMOD_LGUI, false, false, false, false},
+      {"all", KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_NUM, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    const Modifiers m = modifiersOf(c.mod);
+    EXPECT_EQ(m.shift, c.shift) << c.name;
+    EXPECT_EQ(m.ctrl, c.ctrl) << c.name;
+    EXPECT_EQ(m.alt, c.alt) << c.name;
+    EXPECT_EQ(m.num_lock, c.num_lock) << c.name;
+  }
+}
+
+// Whole presses: a character comes once, as text or as a key, never both.
+TEST(SdlKeymap, CharactersComeAsTextAndOtherKeysAsKeystrokes) {
   const struct {
     const char* name;
     SDL_Keysym keysym;
     std::optional<Keystroke> want;
+    bool swallow_text;
   } cases[] = {
-      {"Enter", key(SDLK_RETURN), ord(13)},
-      {"keypad Enter", key(SDLK_KP_ENTER), ord(13)},
-      {"Ctrl+Enter", key(SDLK_RETURN, KMOD_LCTRL), ord(10)},
-      {"Backspace", key(SDLK_BACKSPACE), ord(8)},
-      {"Tab", key(SDLK_TAB), ord(9)},
-      {"Shift+Tab", key(SDLK_TAB, KMOD_LSHIFT), ext(15)},
-      {"Esc", key(SDLK_ESCAPE), ord(27)},
-      {"Ctrl+A", key(SDLK_a, KMOD_LCTRL), ord(1)},
-      {"Ctrl+C", key(SDLK_c, KMOD_RCTRL), ord(3)},
-      {"Ctrl+Shift+Z", key(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), ord(26)},
-      {"Ctrl+[", key(SDLK_LEFTBRACKET, KMOD_LCTRL), ord(27)},
-      {"Ctrl+\\", key(SDLK_BACKSLASH, KMOD_LCTRL), ord(28)},
-      {"Ctrl+]", key(SDLK_RIGHTBRACKET, KMOD_LCTRL), ord(29)},
-      {"Ctrl+2", key(SDLK_2, KMOD_LCTRL), ext(3)},
-      {"Ctrl+6", key(SDLK_6, KMOD_LCTRL), ord(30)},
-      {"Ctrl+-", key(SDLK_MINUS, KMOD_LCTRL), ord(31)},
-      {"Ctrl+Backspace", key(SDLK_BACKSPACE, KMOD_LCTRL), ord(127)},
-      {"Alt+Q", key(SDLK_q, KMOD_LALT), ext(16)},
-      {"Alt+P", key(SDLK_p, KMOD_LALT), ext(25)},
-      {"Alt+A", key(SDLK_a, KMOD_LALT), ext(30)},
-      {"Alt+L", key(SDLK_l, KMOD_LALT), ext(38)},
-      {"Alt+Z", key(SDLK_z, KMOD_LALT), ext(44)},
-      {"Alt+M", key(SDLK_m, KMOD_LALT), ext(50)},
-      {"Alt+Shift+C", key(SDLK_c, KMOD_LALT | KMOD_LSHIFT), ext(46)},
-      {"F1", key(SDLK_F1), ext(59)},
-      {"F10", key(SDLK_F10), ext(68)},
-      {"Shift+F1", key(SDLK_F1, KMOD_LSHIFT), ext(84)},
-      {"Shift+F10", key(SDLK_F10, KMOD_RSHIFT), ext(93)},
-      {"Ctrl+F1", key(SDLK_F1, KMOD_LCTRL), ext(94)},
-      {"Ctrl+F10", key(SDLK_F10, KMOD_LCTRL), ext(103)},
-      {"Alt+F1", key(SDLK_F1, KMOD_LALT), ext(104)},
-      {"Alt+F10", key(SDLK_F10, KMOD_LALT), ext(113)},
-      {"F11", key(SDLK_F11), ext(133)},
-      {"F12", key(SDLK_F12), ext(134)},
-      {"Shift+F11", key(SDLK_F11, KMOD_LSHIFT), ext(135)},
-      {"Shift+F12", key(SDLK_F12, KMOD_LSHIFT), ext(136)},
-      {"Ctrl+F11", key(SDLK_F11, KMOD_LCTRL), ext(137)},
-      {"Ctrl+F12", key(SDLK_F12, KMOD_LCTRL), ext(138)},
-      {"Alt+F11", key(SDLK_F11, KMOD_LALT), ext(139)},
-      {"Alt+F12", key(SDLK_F12, KMOD_LALT), ext(140)},
-      {"Home", key(SDLK_HOME), ext(71)},
-      {"Up", key(SDLK_UP), ext(72)},
-      {"PgUp", key(SDLK_PAGEUP), ext(73)},
-      {"Left", key(SDLK_LEFT), ext(75)},
-      {"Right", key(SDLK_RIGHT), ext(77)},
-      {"End", key(SDLK_END), ext(79)},
-      {"Down", key(SDLK_DOWN), ext(80)},
-      {"PgDn", key(SDLK_PAGEDOWN), ext(81)},
-      {"Ins", key(SDLK_INSERT), ext(82)},
-      {"Del", key(SDLK_DELETE), ext(83)},
-      {"Shift+Left", key(SDLK_LEFT, KMOD_LSHIFT), ext(75)},
-      {"Ctrl+PrtSc", key(SDLK_PRINTSCREEN, KMOD_LCTRL), ext(114)},
-      {"Ctrl+Left", key(SDLK_LEFT, KMOD_LCTRL), ext(115)},
-      {"Ctrl+Right", key(SDLK_RIGHT, KMOD_LCTRL), ext(116)},
-      {"Ctrl+End", key(SDLK_END, KMOD_LCTRL), ext(117)},
-      {"Ctrl+PgDn", key(SDLK_PAGEDOWN, KMOD_LCTRL), ext(118)},
-      {"Ctrl+Home", key(SDLK_HOME, KMOD_LCTRL), ext(119)},
-      {"Ctrl+PgUp", key(SDLK_PAGEUP, KMOD_LCTRL), ext(132)},
-      {"Alt+1", key(SDLK_1, KMOD_LALT), ext(120)},
-      {"Alt+9", key(SDLK_9, KMOD_LALT), ext(128)},
-      {"Alt+0", key(SDLK_0, KMOD_LALT), ext(129)},
-      {"Alt+-", key(SDLK_MINUS, KMOD_LALT), ext(130)},
-      {"Alt+=", key(SDLK_EQUALS, KMOD_LALT), ext(131)},
-      // Num Lock off: the keypad is the cursor block; on: it types digits as text.
-      {"keypad 7, Num Lock off", key(SDLK_KP_7), ext(71)},
-      {"keypad 2, Num Lock off", key(SDLK_KP_2), ext(80)},
-      {"keypad ., Num Lock off", key(SDLK_KP_PERIOD), ext(83)},
-      {"Ctrl+keypad 4, Num Lock off", key(SDLK_KP_4, KMOD_LCTRL), ext(115)},
-      {"keypad 7, Num Lock on", key(SDLK_KP_7, KMOD_NUM), std::nullopt},
-      // Letters follow the layout, the digit row its place: a Czech keyboard has z where
-      // a US one has y, and e-caron where it has 2.
-      {"Alt+Z on QWERTZ", keysym(SDLK_z, SDL_SCANCODE_Y, KMOD_LALT), ext(44)},
-      {"Ctrl+Y on QWERTZ", keysym(SDLK_y, SDL_SCANCODE_Z, KMOD_LCTRL), ord(25)},
-      {"Alt+2 on Czech", keysym(0x011B, SDL_SCANCODE_2, KMOD_LALT), ext(121)},
-      {"Alt+Cyrillic letter", keysym(0x0444, SDL_SCANCODE_A, KMOD_LALT), ext(30)},
-      // Keys outside the extended list are no key at all.
-      {"Ctrl+Up", key(SDLK_UP, KMOD_LCTRL), std::nullopt},
-      {"Ctrl+Down", key(SDLK_DOWN, KMOD_LCTRL), std::nullopt},
-      {"Ctrl+Ins", key(SDLK_INSERT, KMOD_LCTRL), std::nullopt},
-      {"Alt+Home", key(SDLK_HOME, KMOD_LALT), std::nullopt},
-      {"Ctrl+Tab", key(SDLK_TAB, KMOD_LCTRL), std::nullopt},
-      {"keypad 5, Num Lock off", key(SDLK_KP_5), std::nullopt},
-      {"F13", key(SDLK_F13), std::nullopt},
-      // Printable keys type through text input only.
-      {"a", key(SDLK_a), std::nullopt},
-      {"Shift+1", key(SDLK_1, KMOD_LSHIFT), std::nullopt},
-      {"AltGr+Q", key(SDLK_q, KMOD_RALT), std::nullopt},
-      {"Shift alone", key(SDLK_LSHIFT, KMOD_LSHIFT), std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(mapKeyDown(c.keysym, false).key, c.want) << c.name;
-    EXPECT_EQ(mapKeyDown(c.keysym, true).key, c.want) << c.name << " repeated";
-  }
-}
-
-TEST(SdlKeymap, BreakPauseAndEchoSetFlagsOnce) {
-  const struct {
-    const char* name;
-    SDL_Keysym keysym;
-    bool break_request, pause_press, echo_press, queued;
-  } cases[] = {
-      {"Ctrl+Break", key(SDLK_PAUSE, KMOD_LCTRL), true, false, false, false},
-      {"Pause", key(SDLK_PAUSE), false, true, false, false},
-      {"Ctrl+NumLock", key(SDLK_NUMLOCKCLEAR, KMOD_RCTRL), false, true, false, false},
-      {"NumLock", key(SDLK_NUMLOCKCLEAR), false, false, false, false},
-      {"Ctrl+PrtSc", key(SDLK_PRINTSCREEN, KMOD_LCTRL), false, false, true, true},
+      {"a", keysym(SDLK_a, SDL_SCANCODE_A), std::nullopt, false},
+      {"Shift+1", keysym(SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT), std::nullopt, false},
+      {"Space", keysym(SDLK_SPACE, SDL_SCANCODE_SPACE), std::nullopt, false},
+      {"keypad 7, Num Lock on", keysym(SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM), std::nullopt,
+       false},
+      {"AltGr+Q", keysym(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), std::nullopt, false},
+      {"the key left of Z", keysym(SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH), std::nullopt, false},
+      {"keypad 7, Num Lock off", keysym(SDLK_KP_7, SDL_SCANCODE_KP_7), ext(71), false},
+      {"Enter", keysym(SDLK_RETURN, SDL_SCANCODE_RETURN), ord(13), false},
+      {"Up", keysym(SDLK_UP, SDL_SCANCODE_UP), ext(72), false},
+      {"Alt+A", keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LALT), ext(30), true},
+      {"Alt+Z on QWERTZ", keysym(SDLK_z, SDL_SCANCODE_Y, KMOD_LALT), ext(44), true},
+      {"Ctrl+Y on QWERTZ", keysym(SDLK_y, SDL_SCANCODE_Z, KMOD_LCTRL), ord(25), true},
+      {"Alt+2 on Czech", keysym(0x011B, SDL_SCANCODE_2, KMOD_LALT), ext(121), true},
+      {"Ctrl+2 on Czech", keysym(0x011B, SDL_SCANCODE_2, KMOD_RCTRL), ext(3), true},
+      {"Alt+Cyrillic letter", keysym(0x0444, SDL_SCANCODE_A, KMOD_LALT), ext(30), true},
+      {"Ctrl+F13", keysym(SDLK_F13, SDL_SCANCODE_F13, KMOD_LCTRL), std::nullopt, true},
   };
   for (const auto& c : cases) {
     const KeyPress p = mapKeyDown(c.keysym, false);
-    EXPECT_EQ(p.break_request, c.break_request) << c.name;
-    EXPECT_EQ(p.pause_press, c.pause_press) << c.name;
-    EXPECT_EQ(p.echo_press, c.echo_press) << c.name;
-    EXPECT_EQ(p.key.has_value(), c.queued) << c.name;
-    const KeyPress held = mapKeyDown(c.keysym, true);
-    EXPECT_FALSE(held.break_request || held.pause_press || held.echo_press)
-        << c.name << ": auto-repeat must not toggle a flag again";
+    EXPECT_EQ(p.key, c.want) << c.name;
+    EXPECT_EQ(p.swallow_text, c.swallow_text) << c.name;
   }
 }
 
-TEST(SdlKeymap, WindowActionsAreNotKeys) {
-  const KeyPress shot = mapKeyDown(key(SDLK_PRINTSCREEN), false);
-  EXPECT_TRUE(shot.snapshot);
-  EXPECT_FALSE(shot.key);
-  EXPECT_FALSE(mapKeyDown(key(SDLK_PRINTSCREEN), true).snapshot);
-  EXPECT_FALSE(mapKeyDown(key(SDLK_PRINTSCREEN, KMOD_LCTRL), false).snapshot);
-
-  const KeyPress full = mapKeyDown(key(SDLK_RETURN, KMOD_LALT), false);
-  EXPECT_TRUE(full.toggle_fullscreen);
-  EXPECT_FALSE(full.key);
-  EXPECT_FALSE(mapKeyDown(key(SDLK_RETURN), false).toggle_fullscreen);
-}
-
-TEST(SdlKeymap, TextOfCtrlAndAltPressesIsSwallowed) {
-  EXPECT_TRUE(mapKeyDown(key(SDLK_a, KMOD_LALT), false).swallow_text);
-  EXPECT_TRUE(mapKeyDown(key(SDLK_2, KMOD_LCTRL), false).swallow_text);
-  EXPECT_FALSE(mapKeyDown(key(SDLK_a), false).swallow_text);
-  EXPECT_FALSE(mapKeyDown(key(SDLK_a, KMOD_LSHIFT), false).swallow_text);
-  EXPECT_FALSE(mapKeyDown(key(SDLK_q, KMOD_RALT), false).swallow_text) << "AltGr types";
+TEST(SdlKeymap, HostFlagsAndActionsPassThrough) {
+  const SDL_Keysym ctrl_break = keysym(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL);
+  EXPECT_TRUE(mapKeyDown(ctrl_break, false).break_request);
+  EXPECT_FALSE(mapKeyDown(ctrl_break, true).break_request);
+  const KeyPress echo =
+      mapKeyDown(keysym(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, KMOD_RCTRL), false);
+  EXPECT_TRUE(echo.echo_press);
+  EXPECT_EQ(echo.key, ext(114));
+  EXPECT_TRUE(mapKeyDown(keysym(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN), false).snapshot);
+  EXPECT_TRUE(
+      mapKeyDown(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT), false).toggle_fullscreen);
+  EXPECT_FALSE(
+      mapKeyDown(keysym(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT), false).toggle_fullscreen)
+      << "AltGr+Enter is Enter";
 }
 
 TEST(SdlKeymap, TextInputBecomesCodePage437) {
-  const struct {
-    const char* utf8;
-    std::string want;
-  } cases[] = {
-      {"a", "a"},
-      {"Praha, Brno", "Praha, Brno"},
-      {"\xC3\xA1", "\xA0"},              // á
-      {"\xC3\xA9", "\x82"},              // é
-      {"\xC3\xBC\xC3\x87", "\x81\x80"},  // ü Ç
-      {"\xC2\xA0", "\xFF"},              // no-break space
-      {"\xE2\x96\x88", "\xDB"},          // full block
-      {"\xCE\xB1", "\xE0"},              // alpha
-      {"\xC4\x8D", ""},                  // č has no form
-      {"\xE2\x82\xAC", ""},              // euro sign
-      {"\xF0\x9F\x98\x80", ""},          // emoji
-      {"\x7F\x01", ""},                  // control characters come as keys, never as text
-      {"\xC3", ""},                      // cut-off sequence
-      {"\xC3x", "x"},                    // bad continuation: the next byte still counts
-      {"\xC0\xAF", ""},                  // overlong slash
-      {"\xED\xA0\x80", ""},              // surrogate
-      {"x\xC3\xA1y", "x\xA0y"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(mapTextInput(c.utf8), c.want) << c.utf8;
+  EXPECT_EQ(mapTextInput("x\xC3\xA1y\xE2\x82\xAC"), "x\xA0y");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/unicode_to_cp437.h"
+#include "host/keyboard/unicode_to_cp437.h"
 
 #include <array>
 
