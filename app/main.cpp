@@ -7,7 +7,10 @@
 #include "app/host_options.h"
 #include "app/program.h"
 #include "console/console.h"
+#include "console/screen/font.h"
 #include "host/headless/headless_host.h"
+#include "host/terminal/terminal_features.h"
+#include "host/terminal/terminal_host.h"
 #if GRAF_WITH_WINDOW
 #include "host/sdl/window_host.h"
 #endif
@@ -32,6 +35,16 @@ int runOn(BackEnd& back_end) {
 int runHeadless(const HostOptions& options) {
   graf::host::HeadlessHost headless({.snapshot_png = options.snapshot_png, .wav = options.wav});
   return runOn(headless);
+}
+
+int runTerminal(const HostOptions& options) {
+  graf::host::TerminalHost terminal(
+      graf::console::kFontCp437, {.colours = graf::host::parseColourDepth(options.terminal_colours),
+                                  .snapshot_png = options.snapshot_png,
+                                  .wav = options.wav});
+  const int status = runOn(terminal);
+  // Ended by a signal: the normal ending ran, and the status says which signal it was.
+  return terminal.endSignal() != 0 ? 128 + terminal.endSignal() : status;
 }
 
 int runWindow(const HostOptions& options) {
@@ -66,5 +79,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
+  if (options.terminal) return runTerminal(options);
   return options.headless ? runHeadless(options) : runWindow(options);
 }
