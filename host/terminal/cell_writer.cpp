@@ -52,8 +52,10 @@ CellWriter::CellWriter(ColourDepth depth, const Palette& palette)
 
 void CellWriter::appendChanges(const CellGrid& cells, int top, int left, std::string& out) {
   if (!known_) {
-    // Colours and cursor are whatever the terminal had.
+    // A clean screen in the terminal's own colours; the cursor is wherever it was.
+    out += "\x1b[0m\x1b[2J";
     row_ = column_ = fg_ = bg_ = -1;
+    if (depth_ == ColourDepth::kNone) bg_ = 0;  // reverse video is off
   }
   for (int row = 0; row < kCellRows; ++row) {
     for (int column = 0; column < kCellColumns; ++column) {

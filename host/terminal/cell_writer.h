@@ -25,8 +25,8 @@ class CellWriter {
   CellWriter(ColourDepth depth, const Palette& palette);
 
   ColourDepth depth() const { return depth_; }
-  // The terminal's screen holds nothing we know of (just cleared, resized, resumed): the
-  // next changes send every cell.
+  // The terminal's screen holds nothing we know of (resized, resumed): the next changes
+  // clear it and send every cell.
   void forget() { known_ = false; }
   // Appends to `out` what turns the terminal's cells into `cells`, the grid's top-left
   // corner at terminal row `top`, column `left` (1-based). Appends nothing when nothing

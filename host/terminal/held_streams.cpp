@@ -1,7 +1,5 @@
 #include "host/terminal/held_streams.h"
 
-#include <unistd.h>
-
 namespace graf::host {
 namespace {
 
@@ -66,8 +64,7 @@ void HeldStreams::write(bool error, std::string_view bytes) {
     held_.back().second.append(bytes);
     return;
   }
-  const bool terminal = ::isatty(error ? 2 : 1) != 0;
-  const std::string text = terminal ? visibleText(bytes) : std::string(bytes);
+  const std::string text = visibleText(bytes);
   error ? inner_.writeError(text) : inner_.writeOutput(text);
 }
 

@@ -2,8 +2,8 @@
 
 // The process's streams while the terminal shows the screen: what goes to standard output
 // or error meanwhile (the report's copy, notes) is held and printed once the terminal is
-// restored. Everything printed to a terminal has its control characters made visible, so
-// a name holding escape sequences cannot retitle, clear or reprogram it.
+// restored. Everything printed has its control characters made visible, so a name holding
+// escape sequences cannot retitle, clear or reprogram the terminal.
 
 #include <string>
 #include <string_view>

@@ -206,7 +206,6 @@ void TerminalScreen::present() {
     }
   } else {
     if (clear_ || too_small_shown_) {
-      out = "\x1b[0m\x1b[2J";
       writer_->forget();
       decomposer_.decompose(*frame_, cells_);
       clear_ = false;
