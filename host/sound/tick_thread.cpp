@@ -8,8 +8,30 @@
 
 namespace graf::host {
 
+namespace {
+
+// Threads started while this lives inherit a mask that blocks every signal: signals go to
+// the program's thread instead.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace
+
 TickThread::TickThread(WavWriter* wav, std::function<void(std::uint32_t)> tone_started)
     : tone_started_(std::move(tone_started)) {
+  const AllSignalsBlocked blocked;
   if (wav != nullptr) recording_ = std::make_unique<ToneRecordingThread>(*wav);
 }
 
@@ -20,12 +42,8 @@ TickThread::~TickThread() {
 void TickThread::start(TickSink& sink) {
   if (running_.exchange(true)) return;
   sink_ = &sink;
-  sigset_t all, previous;
-  sigfillset(&all);
-  // The thread inherits the mask: signals go to the program's thread instead.
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  const AllSignalsBlocked blocked;
   thread_ = std::thread([this] { run(); });
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void TickThread::holdTick() {
