@@ -59,7 +59,7 @@ t send-keys 3 Enter
 wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is not shown again"
-screen_text | grep -q -- "--terminal; echo ST" || fail "the shell's screen is not back"
+screen_text | grep -q '^\$ cd ' || fail "the shell's screen is not back"
 
 # SIGTERM: the normal ending runs and the terminal comes back.
 t send-keys clear Enter
