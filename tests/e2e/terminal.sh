@@ -4,7 +4,8 @@
 # graf --terminal in an 80x30 tmux pane: the banner and the menu read as text, the worked
 # example draws its chart with the texts and values at the window's columns and the bars
 # in the palette's colours, 3 and Enter end with status 0 and the shell's screen back;
-# then SIGTERM ends a second run with status 143 and the terminal restored.
+# then SIGTERM, SIGINT and SIGHUP end a run each with status 128 + the signal and the
+# terminal restored.
 set -euo pipefail
 graf="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
@@ -61,12 +62,14 @@ wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is not shown again"
 screen_text | grep -q '^\$ cd ' || fail "the shell's screen is not back"
 
-# SIGTERM: the normal ending runs and the terminal comes back.
-t send-keys clear Enter
-t send-keys "sh -c 'echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal'; echo STATUS=\$?" Enter
-wait_for_text 20 'WELCOME' >/dev/null
-kill -TERM "$(cat "$work/pid")"
-wait_for_text 10 '^STATUS=143$' >/dev/null || fail "no status 143 after SIGTERM"
-[ "$(pane_flag alternate_on)" = 0 ] || fail "SIGTERM left the alternate screen on"
-[ "$(pane_flag cursor_flag)" = 1 ] || fail "SIGTERM left the cursor hidden"
+# SIGTERM, SIGINT, SIGHUP: the normal ending runs and the terminal comes back.
+for signal in TERM:143 INT:130 HUP:129; do
+  t send-keys clear Enter
+  t send-keys "sh -c 'echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal'; echo STATUS=\$?" Enter
+  wait_for_text 20 'WELCOME' >/dev/null
+  kill -"${signal%:*}" "$(cat "$work/pid")"
+  wait_for_text 10 "^STATUS=${signal#*:}\$" >/dev/null || fail "no status ${signal#*:} after SIG${signal%:*}"
+  [ "$(pane_flag alternate_on)" = 0 ] || fail "SIG${signal%:*} left the alternate screen on"
+  [ "$(pane_flag cursor_flag)" = 1 ] || fail "SIG${signal%:*} left the cursor hidden"
+done
 echo "terminal ok"
