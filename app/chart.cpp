@@ -14,7 +14,7 @@ using console::toInt16;
 
 // The first k characters of a text; a negative k is error 5.
 std::string left(const std::string& text, int k) {
-  if (k < 0) console::raise(console::kIllegalFunctionCall);
+  if (k < 0) console::raiseError(console::kIllegalFunctionCall);
   return text.substr(0, static_cast<std::size_t>(k));
 }
 

@@ -16,11 +16,11 @@ class ColumnArray {
   // n is the upper index. Both arrays take 4 bytes an element, and an array may not
   // exceed 65,536 bytes.
   explicit ColumnArray(int n) {
-    if (n < 0 || n > 16383) console::raise(console::kSubscriptOutOfRange);
+    if (n < 0 || n > 16383) console::raiseError(console::kSubscriptOutOfRange);
     try {
       elements_.resize(static_cast<std::size_t>(n) + 1);
     } catch (const std::bad_alloc&) {
-      console::raise(console::kOutOfMemory);
+      console::raiseError(console::kOutOfMemory);
     }
   }
 
@@ -28,7 +28,7 @@ class ColumnArray {
   T& operator()(float index) {
     const int i = console::toInt16(index);
     if (i < 0 || static_cast<std::size_t>(i) >= elements_.size()) {
-      console::raise(console::kSubscriptOutOfRange);
+      console::raiseError(console::kSubscriptOutOfRange);
     }
     return elements_[static_cast<std::size_t>(i)];
   }

@@ -29,7 +29,7 @@ struct ProgramState {
 // Creates a column array with indices 0 to n; one that exists already is error 10.
 template <typename T>
 void createColumnArray(std::optional<ColumnArray<T>>& array, int n) {
-  if (array) console::raise(console::kDuplicateDefinition);
+  if (array) console::raiseError(console::kDuplicateDefinition);
   array.emplace(n);
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/errors/errors.h"
 #include "console/files/field_reader.h"
+#include "console/files/name_resolution.h"
 #include "console/numbers/number_text.h"
 
 namespace graf::console {
@@ -31,8 +32,8 @@ Console::Console(host::Host& host)
 
 void Console::echoToPrinter(std::uint8_t byte) {
   if (printer_ < 0) {
-    const auto opened = host_.files.open(std::string{host_.files.currentDrive()} + ":\\LPT1.PRN",
-                                         host::OpenMode::kAppend);
+    const auto opened = host_.files.open(
+        printerFileName(DeviceKind::kLpt1, host_.files.currentDrive()), host::OpenMode::kAppend);
     if (opened.error != 0) return;  // the echo is a copy; the screen output goes on
     printer_ = opened.handle;
   }
@@ -169,7 +170,7 @@ void Console::SetErrorTrap(bool armed) {
   StatementCheck();
   if (!armed && errors_.handling()) {
     errors_.SetErrorTrap(false);
-    raise(errors_.ErrorNumber());
+    raiseError(errors_.ErrorNumber());
   }
   errors_.SetErrorTrap(armed);
 }

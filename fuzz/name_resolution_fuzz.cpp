@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : full)
     if (c >= 'a' && c <= 'z') std::abort();
   const host::HostComponents mapped = host::hostComponents(full);
-  if (mapped.error != 0 && mapped.error != host::file_error::kDeviceUnavailable) std::abort();
+  if (mapped.error != 0 && mapped.error != host::error_number::kDeviceUnavailable) std::abort();
   for (const std::string& component : mapped.components)
     if (component.empty() || component == "." || component == ".." ||
         component.find('/') != std::string::npos)

@@ -2,8 +2,7 @@
 
 // Files on the host: sequential byte files reached by resolved full names of the form
 // C:\DIR\NAME.EXT. Drive C: is the directory the program was started in. Failures come
-// back as the numbers of the run-time errors, plain ints, so that the host stays free of
-// the console layer.
+// back as the numbers of the run-time errors (host/error_numbers.h), plain ints.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,25 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace graf::host {
+#include "host/error_numbers.h"
 
-// The error numbers the host reports; they match the console layer's numbered errors.
-namespace file_error {
-constexpr int kNone = 0;
-constexpr int kOutOfMemory = 7;
-constexpr int kDeviceTimeout = 24;
-constexpr int kFileNotFound = 53;
-constexpr int kDeviceIoError = 57;
-constexpr int kDiskFull = 61;
-constexpr int kBadFileName = 64;
-constexpr int kTooManyFiles = 67;
-constexpr int kDeviceUnavailable = 68;
-constexpr int kPermissionDenied = 70;
-constexpr int kDiskNotReady = 71;
-constexpr int kDiskMediaError = 72;
-constexpr int kPathFileAccessError = 75;
-constexpr int kPathNotFound = 76;
-}  // namespace file_error
+namespace graf::host {
 
 using FileHandle = int;
 
@@ -43,12 +26,12 @@ enum class OpenMode {
 
 struct OpenResult {
   FileHandle handle = -1;
-  int error = file_error::kNone;
+  int error = error_number::kNone;
 };
 
 struct TransferResult {
   std::size_t bytes = 0;
-  int error = file_error::kNone;
+  int error = error_number::kNone;
 };
 
 class HostFiles {
@@ -79,7 +62,7 @@ constexpr char kStartDrive = 'C';
 
 struct HostComponents {
   std::vector<std::string> components;  // below the start directory; none for itself
-  int error = file_error::kNone;
+  int error = error_number::kNone;
 };
 
 // Splits a resolved full name into the components to look up below the start directory.

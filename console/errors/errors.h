@@ -5,38 +5,12 @@
 
 #include <string_view>
 
+#include "host/error_numbers.h"
+
 namespace graf::console {
 
-// Error numbers the console layer raises.
-enum ErrorCode : int {
-  kIllegalFunctionCall = 5,
-  kOverflow = 6,
-  kOutOfMemory = 7,
-  kSubscriptOutOfRange = 9,
-  kDuplicateDefinition = 10,
-  kDivisionByZero = 11,
-  kTypeMismatch = 13,
-  kOutOfStringSpace = 14,
-  kDeviceTimeout = 24,
-  kDeviceFault = 25,
-  kOutOfPaper = 27,
-  kInternalError = 51,
-  kBadFileNameOrNumber = 52,
-  kFileNotFound = 53,
-  kBadFileMode = 54,
-  kFileAlreadyOpen = 55,
-  kDeviceIoError = 57,
-  kDiskFull = 61,
-  kInputPastEnd = 62,
-  kBadFileName = 64,
-  kTooManyFiles = 67,
-  kDeviceUnavailable = 68,
-  kPermissionDenied = 70,
-  kDiskNotReady = 71,
-  kDiskMediaError = 72,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
-};
+// The error numbers, shared with the host.
+using namespace host::error_number;
 
 // A numbered run-time error, 1..255; unwinding it abandons everything in progress.
 struct RuntimeError {
@@ -44,7 +18,7 @@ struct RuntimeError {
 };
 
 // [[noreturn]] helper so call sites read as one statement.
-[[noreturn]] inline void raise(int number) {
+[[noreturn]] inline void raiseError(int number) {
   throw RuntimeError{number};
 }
 

@@ -1,6 +1,7 @@
 #include "console/files/field_reader.h"
 
 #include "console/errors/errors.h"
+#include "console/field_kind.h"
 #include "console/numbers/number_reading.h"
 
 namespace graf::console {
@@ -18,8 +19,6 @@ constexpr int kComma = 44;
 // without bound from an arbitrary file.
 constexpr std::size_t kMaxFieldBytes = 32767;
 
-enum class FieldKind { kText, kNumber };
-
 class FieldScanner {
  public:
   explicit FieldScanner(FileTable::Input input) : in_(input) {}
@@ -28,7 +27,7 @@ class FieldScanner {
   std::string field(FieldKind kind) {
     int byte = in_.next();
     while (byte == kBlank) byte = in_.next();
-    if (byte == kEnd) raise(kInputPastEnd);
+    if (byte == kEnd) raiseError(kInputPastEnd);
     if (kind == FieldKind::kText && byte == kQuote) return quoted();
     return unquoted(kind, byte);
   }
@@ -85,7 +84,7 @@ class FieldScanner {
   }
 
   static void append(std::string& bytes, int byte) {
-    if (bytes.size() == kMaxFieldBytes) raise(kOutOfStringSpace);
+    if (bytes.size() == kMaxFieldBytes) raiseError(kOutOfStringSpace);
     bytes += static_cast<char>(byte);
   }
 

@@ -56,16 +56,16 @@ FileTable::Entry* FileTable::find(int number) const {
 }
 
 void FileTable::OpenFile(std::string_view name, int number, FileMode mode) {
-  if (name.empty()) raise(kBadFileNameOrNumber);
+  if (name.empty()) raiseError(kBadFileNameOrNumber);
   const std::optional<DeviceKind> device = deviceNamed(name);
   ResolvedName resolved;
   if (!device) {
     resolved = resolveFileName(name, host_.currentDrive(),
                                [this](char drive) { return host_.currentDirectory(drive); });
-    if (resolved.error != 0) raise(resolved.error);
+    if (resolved.error != 0) raiseError(resolved.error);
   }
-  if (!validNumber(number)) raise(kBadFileNameOrNumber);
-  if (find(number) != nullptr) raise(kFileAlreadyOpen);
+  if (!validNumber(number)) raiseError(kBadFileNameOrNumber);
+  if (find(number) != nullptr) raiseError(kFileAlreadyOpen);
   if (device) {
     openDevice(*device, number, mode);
     return;
@@ -73,26 +73,26 @@ void FileTable::OpenFile(std::string_view name, int number, FileMode mode) {
   if (mode == FileMode::kOutput) {
     for (const auto& entry : entries_)
       if (entry->target == Target::kHost && entry->full_name == resolved.full_name)
-        raise(kFileAlreadyOpen);
+        raiseError(kFileAlreadyOpen);
   }
   const host::OpenResult opened =
       host_.open(resolved.full_name,
                  mode == FileMode::kInput ? host::OpenMode::kRead : host::OpenMode::kWrite);
-  if (opened.error != 0) raise(opened.error);
+  if (opened.error != 0) raiseError(opened.error);
   addEntry(number, mode, Target::kHost, opened.handle, host_.isDevice(opened.handle),
            std::move(resolved.full_name));
 }
 
 void FileTable::openDevice(DeviceKind kind, int number, FileMode mode) {
   const auto requireMode = [mode](FileMode allowed) {
-    if (mode != allowed) raise(kBadFileMode);
+    if (mode != allowed) raiseError(kBadFileMode);
   };
   switch (kind) {
     case DeviceKind::kPipe:
     case DeviceKind::kCom1:
     case DeviceKind::kCom2:
       // No serial port and no pipe device on this host.
-      raise(kDeviceUnavailable);
+      raiseError(kDeviceUnavailable);
     case DeviceKind::kKeyboard:
       requireMode(FileMode::kInput);
       addEntry(number, mode, Target::kKeyboard, -1, true, {});
@@ -106,13 +106,9 @@ void FileTable::openDevice(DeviceKind kind, int number, FileMode mode) {
     case DeviceKind::kLpt2:
     case DeviceKind::kLpt3: {
       requireMode(FileMode::kOutput);
-      const char digit =
-          static_cast<char>('1' + (static_cast<int>(kind) - static_cast<int>(DeviceKind::kLpt1)));
-      // A printer is a file in the start directory that keeps everything ever printed.
-      const std::string printer_file =
-          std::string{host_.currentDrive()} + ":\\LPT" + digit + ".PRN";
-      const host::OpenResult opened = host_.open(printer_file, host::OpenMode::kAppend);
-      if (opened.error != 0) raise(opened.error);
+      const host::OpenResult opened =
+          host_.open(printerFileName(kind, host_.currentDrive()), host::OpenMode::kAppend);
+      if (opened.error != 0) raiseError(opened.error);
       addEntry(number, mode, Target::kHost, opened.handle, true, {});
       return;
     }
@@ -134,14 +130,14 @@ void FileTable::addEntry(int number, FileMode mode, Target target, host::FileHan
     entries_.push_back(std::move(entry));
   } catch (const std::bad_alloc&) {
     if (target == Target::kHost) host_.close(handle);
-    raise(kOutOfMemory);
+    raiseError(kOutOfMemory);
   }
 }
 
 FileTable::Entry& FileTable::outputEntry(int number) {
   Entry* entry = validNumber(number) ? find(number) : nullptr;
-  if (entry == nullptr) raise(kBadFileNameOrNumber);
-  if (entry->mode != FileMode::kOutput) raise(kBadFileMode);
+  if (entry == nullptr) raiseError(kBadFileNameOrNumber);
+  if (entry->mode != FileMode::kOutput) raiseError(kBadFileMode);
   return *entry;
 }
 
@@ -153,13 +149,6 @@ void FileTable::WriteItem(int number, std::string_view text) {
 
 void FileTable::WriteItem(int number, float value) {
   putBytes(number, NumberToText(value) + " \r\n");
-}
-
-void FileTable::WriteQuotedItem(int number, std::string_view text) {
-  std::string item = "\"";
-  item += text;
-  item += "\"\r\n";
-  putBytes(number, item);
 }
 
 void FileTable::putBytes(int number, std::string_view bytes) {
@@ -183,7 +172,7 @@ void FileTable::writeBackOrRaise(Entry& entry) {
   if (const int error = writeBack(entry, full)) {
     // A full medium ends the file; a refusal leaves it open for another try.
     if (full) removeEntry(entry);
-    raise(error);
+    raiseError(error);
   }
 }
 
@@ -231,7 +220,7 @@ int FileTable::closeEntry(Entry& entry) {
 void FileTable::CloseFile(int number) {
   Entry* entry = validNumber(number) ? find(number) : nullptr;
   if (entry == nullptr) return;
-  if (const int error = closeEntry(*entry)) raise(error);
+  if (const int error = closeEntry(*entry)) raiseError(error);
 }
 
 void FileTable::CloseAllFiles() {
@@ -241,13 +230,13 @@ void FileTable::CloseAllFiles() {
     const int error = closeEntry(*entries_.front());
     if (first_error == 0) first_error = error;
   }
-  if (first_error != 0) raise(first_error);
+  if (first_error != 0) raiseError(first_error);
 }
 
 FileTable::Input FileTable::input(int number) {
   Entry* entry = validNumber(number) ? find(number) : nullptr;
-  if (entry == nullptr) raise(kBadFileNameOrNumber);
-  if (entry->mode != FileMode::kInput) raise(kInputPastEnd);
+  if (entry == nullptr) raiseError(kBadFileNameOrNumber);
+  if (entry->mode != FileMode::kInput) raiseError(kInputPastEnd);
   return Input(*this, *entry);
 }
 
@@ -265,7 +254,7 @@ int FileTable::readByte(Entry& entry) {
   }
   if (entry.position == entry.count) {
     const host::TransferResult got = host_.read(entry.handle, entry.buffer);
-    if (got.error != 0) raise(got.error);
+    if (got.error != 0) raiseError(got.error);
     entry.position = 0;
     entry.count = std::min(got.bytes, entry.buffer.size());
     if (entry.count == 0) {

@@ -38,9 +38,6 @@ class FileTable {
   void WriteItem(int number, std::string_view text);
   // The number text form, one blank, then the line end.
   void WriteItem(int number, float value);
-  // The text between double quotes, then the line end. The field reader takes such a
-  // text back whole, commas included; a text holding a double quote cannot be quoted.
-  void WriteQuotedItem(int number, std::string_view text);
   void CloseFile(int number);
   void CloseAllFiles();
 

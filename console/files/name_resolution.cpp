@@ -71,6 +71,11 @@ std::optional<DeviceKind> deviceNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string printerFileName(DeviceKind printer, char drive) {
+  const int unit = 1 + static_cast<int>(printer) - static_cast<int>(DeviceKind::kLpt1);
+  return std::string{drive} + ":\\LPT" + static_cast<char>('0' + unit) + ".PRN";
+}
+
 ResolvedName resolveFileName(std::string_view name, char current_drive,
                              const DirectoryOf& directory_of) {
   if (name.empty()) return refused(kBadFileNameOrNumber);

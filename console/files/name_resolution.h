@@ -15,6 +15,10 @@ enum class DeviceKind { kKeyboard, kScreen, kConsole, kCom1, kCom2, kLpt1, kLpt2
 // Four letters of a device (any case), a colon, and any option text after it.
 std::optional<DeviceKind> deviceNamed(std::string_view name);
 
+// The host file of a printer (kLpt1..kLpt3): LPTn.PRN in the root of `drive`. It keeps
+// everything ever printed, by the printer devices and by the printer echo alike.
+std::string printerFileName(DeviceKind printer, char drive);
+
 struct ResolvedName {
   std::string full_name;
   int error = 0;  // 52, 64 or 68; then full_name is empty

@@ -45,14 +45,13 @@ SplitResult splitLine(std::string_view line, std::span<const FieldKind> fields) 
     if (fields[i] == FieldKind::kText) {
       values.emplace_back(readText(line, pos));
     } else {
-      try {
-        const NumberRead read = TextToNumber(line, pos);
-        values.emplace_back(read.value);
-        pos = read.end;
-      } catch (const RuntimeError& e) {
-        if (e.number != kOverflow && e.number != kTypeMismatch) throw;
-        return LineRefusal{errorMessage(e.number)};
+      const NumberReading reading = readNumber(line, pos);
+      if (const auto* refused = std::get_if<NumberRefused>(&reading)) {
+        return LineRefusal{errorMessage(refused->error)};
       }
+      const auto& read = std::get<NumberRead>(reading);
+      values.emplace_back(read.value);
+      pos = read.end;
     }
     const bool last = i + 1 == fields.size();
     if (last) {

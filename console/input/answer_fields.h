@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-namespace graf::console {
+#include "console/field_kind.h"
 
-enum class FieldKind { kText, kNumber };
+namespace graf::console {
 
 using FieldValue = std::variant<std::string, float>;
 

@@ -56,7 +56,7 @@ host::Keystroke Keyboard::wait(const std::function<void()>& check) {
   if (redirected_) {
     check();
     const int byte = peekByte();
-    if (byte < 0) raise(kInputPastEnd);
+    if (byte < 0) raiseError(kInputPastEnd);
     lookahead_ = kNoLookahead;
     return host::Keystroke{static_cast<std::uint8_t>(byte), 0};
   }

@@ -27,11 +27,11 @@ Ext nearestEven(Ext x) {
 template <typename Int>
 Int toIntNearest(Ext x) {
   constexpr Ext kFar = 0x1p40L;
-  if (!(std::fabs(x) < kFar)) raise(kOverflow);  // NaN fails this test as well
+  if (!(std::fabs(x) < kFar)) raiseError(kOverflow);  // NaN fails this test as well
   const Ext rounded = nearestEven(x);
   if (rounded < static_cast<Ext>(std::numeric_limits<Int>::min()) ||
       rounded > static_cast<Ext>(std::numeric_limits<Int>::max())) {
-    raise(kOverflow);
+    raiseError(kOverflow);
   }
   return static_cast<Int>(rounded);
 }
@@ -39,7 +39,7 @@ Int toIntNearest(Ext x) {
 }  // namespace
 
 float store(Ext x) {
-  if (!(std::fabs(x) < kSingleOverflow)) raise(kOverflow);  // also NaN and infinities
+  if (!(std::fabs(x) < kSingleOverflow)) raiseError(kOverflow);  // also NaN and infinities
   return static_cast<float>(x);
 }
 
@@ -52,10 +52,10 @@ std::int32_t toInt32(Ext x) {
 }
 
 Ext divide(Ext a, Ext b) {
-  if (std::isnan(a) || std::isnan(b)) raise(kOverflow);
-  if (b == 0) raise(a == 0 ? kOverflow : kDivisionByZero);
+  if (std::isnan(a) || std::isnan(b)) raiseError(kOverflow);
+  if (b == 0) raiseError(a == 0 ? kOverflow : kDivisionByZero);
   const Ext quotient = a / b;
-  if (!std::isfinite(quotient)) raise(kOverflow);
+  if (!std::isfinite(quotient)) raiseError(kOverflow);
   return quotient;
 }
 
@@ -64,9 +64,9 @@ Ext floorOf(Ext x) {
 }
 
 std::int32_t divideInt32(std::int32_t a, std::int32_t b) {
-  if (b == 0) raise(kDivisionByZero);
+  if (b == 0) raiseError(kDivisionByZero);
   // The one quotient that does not fit: -2^31 / -1.
-  if (a == std::numeric_limits<std::int32_t>::min() && b == -1) raise(kOverflow);
+  if (a == std::numeric_limits<std::int32_t>::min() && b == -1) raiseError(kOverflow);
   return a / b;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "console/errors/errors.h"
@@ -64,8 +65,8 @@ std::size_t skipOuterBlanks(std::string_view text, std::size_t i) {
   return i;
 }
 
-// `at` is the ampersand.
-Scanned scanRadix(std::string_view text, std::size_t at) {
+// `at` is the ampersand. Nothing when the number overflows.
+std::optional<Scanned> scanRadix(std::string_view text, std::size_t at) {
   std::size_t i = at + 1;
   int radix = 8;
   if (i < text.size() && upper(text[i]) == 'H') {
@@ -83,7 +84,7 @@ Scanned scanRadix(std::string_view text, std::size_t at) {
   for (int digit; i < text.size() && (digit = radixDigit(text[i], radix)) >= 0; ++i) {
     pattern = pattern * radix + digit;
     // A pattern wider than 32 bits has no reading; it is refused rather than cut.
-    if (pattern > 0xFFFF'FFFFu) raise(kOverflow);
+    if (pattern > 0xFFFF'FFFFu) return std::nullopt;
   }
   const auto bits = static_cast<std::uint32_t>(pattern);
   std::int64_t reading = (bits >> 16) == 0 ? static_cast<std::int16_t>(bits & 0xFFFFu)
@@ -105,11 +106,11 @@ struct Significand {
 };
 
 // The digits times ten to `power`, converted to double precision first, as the single is
-// rounded from that double.
-double decimalMagnitude(const Significand& significant, long long power) {
+// rounded from that double. Nothing when it overflows the double.
+std::optional<double> decimalMagnitude(const Significand& significant, long long power) {
   if (significant.count == 0) return 0;
   const long long decade = significant.count + power;
-  if (decade > kBeyondDoubleDecade) raise(kOverflow);
+  if (decade > kBeyondDoubleDecade) return std::nullopt;
   if (decade < kBelowDoubleDecade) return 0;
 
   char text[kSignificantDigits + 8];
@@ -119,13 +120,14 @@ double decimalMagnitude(const Significand& significant, long long power) {
   double magnitude = 0;
   const auto [ptr, ec] = std::from_chars(text, out, magnitude);
   if (ec == std::errc::result_out_of_range) {
-    if (decade > 0) raise(kOverflow);
+    if (decade > 0) return std::nullopt;
     return 0;
   }
   return magnitude;
 }
 
-Scanned scanDecimal(std::string_view text, std::size_t i) {
+// Nothing when the number overflows.
+std::optional<Scanned> scanDecimal(std::string_view text, std::size_t i) {
   Scanned scanned;
   auto skipInner = [&] {
     while (i < text.size() && isInnerBlank(text[i])) ++i;
@@ -182,11 +184,11 @@ Scanned scanDecimal(std::string_view text, std::size_t i) {
     power += exponent_negative ? -exponent : exponent;
   }
 
-  const double magnitude = decimalMagnitude(significant, power);
-  if (!(magnitude < kSingleOverflow)) raise(kOverflow);
+  const std::optional<double> magnitude = decimalMagnitude(significant, power);
+  if (!magnitude || !(*magnitude < kSingleOverflow)) return std::nullopt;
   // The double keeps integers of the suffix ranges exact where the single may not
   // (2147483647 is a single 2147483648).
-  scanned.exact = negative ? -magnitude : magnitude;
+  scanned.exact = negative ? -*magnitude : *magnitude;
   scanned.value = static_cast<float>(scanned.exact) + 0.0f;  // any zero reads as +0
   scanned.number_end = last;
   scanned.suffix_at = i;
@@ -207,20 +209,27 @@ bool fitsSuffix(const Scanned& scanned, char suffix) {
 
 }  // namespace
 
-NumberRead TextToNumber(std::string_view text, std::size_t start) {
+NumberReading readNumber(std::string_view text, std::size_t start) {
   const std::size_t i = skipOuterBlanks(text, std::min(start, text.size()));
-  const Scanned scanned =
+  const std::optional<Scanned> scanned =
       (i < text.size() && text[i] == '&') ? scanRadix(text, i) : scanDecimal(text, i);
+  if (!scanned) return NumberRefused{kOverflow};
 
-  std::size_t end = scanned.number_end;
-  if (scanned.suffix_at < text.size()) {
-    const char suffix = text[scanned.suffix_at];
+  std::size_t end = scanned->number_end;
+  if (scanned->suffix_at < text.size()) {
+    const char suffix = text[scanned->suffix_at];
     if (suffix == '!' || suffix == '#' || suffix == '%' || suffix == '&') {
-      if (!fitsSuffix(scanned, suffix)) raise(kTypeMismatch);
-      end = scanned.suffix_at + 1;
+      if (!fitsSuffix(*scanned, suffix)) return NumberRefused{kTypeMismatch};
+      end = scanned->suffix_at + 1;
     }
   }
-  return {scanned.value, skipOuterBlanks(text, end)};
+  return NumberRead{scanned->value, skipOuterBlanks(text, end)};
+}
+
+NumberRead TextToNumber(std::string_view text, std::size_t start) {
+  const NumberReading reading = readNumber(text, start);
+  if (const auto* refused = std::get_if<NumberRefused>(&reading)) raiseError(refused->error);
+  return std::get<NumberRead>(reading);
 }
 
 }  // namespace graf::console

@@ -19,7 +19,7 @@ constexpr int kHeight = host::kFrameHeightPx;
 // A box corner in pixels: nearest, ties to even, then the 16-bit screen coordinate.
 int boxCoordinate(float value) {
   const double rounded = std::nearbyint(static_cast<double>(value));
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) raise(kOverflow);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) raiseError(kOverflow);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int64_t>(rounded)));
 }
 
@@ -29,10 +29,10 @@ Screen::Screen(host::Display& display) : display_(display) {}
 
 void Screen::SetGraphicsMode(int mode) {
   if (graphics_ && mode == kGraphicsMode) return;
-  if (mode != kGraphicsMode) raise(kIllegalFunctionCall);
+  if (mode != kGraphicsMode) raiseError(kIllegalFunctionCall);
   frame_.fill(0);
   palette_ = graphicsPalette();
-  if (!display_.open(frame_, palette_)) raise(kIllegalFunctionCall);
+  if (!display_.open(frame_, palette_)) raiseError(kIllegalFunctionCall);
   graphics_ = true;
   row_ = 1;
   column_ = 1;
@@ -54,13 +54,13 @@ void Screen::ClearScreen() {
 }
 
 void Screen::SetTextColor(int colour) {
-  if (colour < 0 || colour > 15) raise(kIllegalFunctionCall);
+  if (colour < 0 || colour > 15) raiseError(kIllegalFunctionCall);
   colour_ = colour;
 }
 
 void Screen::MoveCursor(int row, int column) {
   if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) {
-    raise(kIllegalFunctionCall);
+    raiseError(kIllegalFunctionCall);
   }
   row_ = row;
   column_ = column;

@@ -74,12 +74,11 @@ class Reader {
         if (settings_.octave < 6) ++settings_.octave;
         return;
       case 'p': {
+        // The length is read before its dots: argument order is unspecified.
         const int length = requiredNumber(0, 64);
         pause(length, dots());
         return;
       }
-        pause(requiredNumber(0, 64), dots());
-        return;
       case 'n':
         numberedNote(requiredNumber(0, 84));
         return;
@@ -90,7 +89,7 @@ class Reader {
         playVariable();
         return;
       default:
-        raise(kIllegalFunctionCall);
+        raiseError(kIllegalFunctionCall);
     }
   }
 
@@ -99,16 +98,16 @@ class Reader {
     const std::optional<char> accidental = peek();
     if (accidental == '#' || accidental == '+') {
       // b and e have no sharp, or it would be the next letter.
-      if (letter == 'b' || letter == 'e') raise(kIllegalFunctionCall);
+      if (letter == 'b' || letter == 'e') raiseError(kIllegalFunctionCall);
       ++pos_;
       ++semitone;
     } else if (accidental == '-') {
-      if (letter == 'c' || letter == 'f') raise(kIllegalFunctionCall);
+      if (letter == 'c' || letter == 'f') raiseError(kIllegalFunctionCall);
       ++pos_;
       --semitone;
     }
     const std::optional<int> length = number(false);
-    if (length && *length > 64) raise(kIllegalFunctionCall);
+    if (length && *length > 64) raiseError(kIllegalFunctionCall);
     const int used = (!length || *length == 0) ? settings_.default_length : *length;
     tone(noteFrequencyHz(semitone, settings_.octave), used, dots());
   }
@@ -141,7 +140,7 @@ class Reader {
         settings_.background = true;
         return;
       default:
-        raise(kIllegalFunctionCall);
+        raiseError(kIllegalFunctionCall);
     }
   }
 
@@ -150,7 +149,7 @@ class Reader {
     std::optional<std::string> tune;
     if (lookup_.text) tune = lookup_.text(name);
     if (!tune || depth_ >= kMaxTextDepth || ++named_texts_ > kMaxNamedTexts) {
-      raise(kIllegalFunctionCall);
+      raiseError(kIllegalFunctionCall);
     }
     Reader(*tune, settings_, emit_, lookup_, depth_ + 1, named_texts_).run();
   }
@@ -196,7 +195,7 @@ class Reader {
 
   int requiredNumber(int low, int high) {
     const std::optional<int> n = number(true);
-    if (!n || *n < low || *n > high) raise(kIllegalFunctionCall);
+    if (!n || *n < low || *n > high) raiseError(kIllegalFunctionCall);
     return *n;
   }
 
@@ -208,7 +207,7 @@ class Reader {
       negative = c == '-';
       ++pos_;
       c = peek();
-      if (!c || (!isDigit(*c) && *c != '=')) raise(kIllegalFunctionCall);
+      if (!c || (!isDigit(*c) && *c != '=')) raiseError(kIllegalFunctionCall);
     }
     if (c == '=') {
       ++pos_;
@@ -234,7 +233,7 @@ class Reader {
     std::optional<double> value;
     if (lookup_.number) value = lookup_.number(name);
     if (!value || !std::isfinite(*value) || std::fabs(*value) > 32767.5) {
-      raise(kIllegalFunctionCall);
+      raiseError(kIllegalFunctionCall);
     }
     return std::lrint(*value);  // nearest, halves to even, as every integer conversion
   }
@@ -244,7 +243,7 @@ class Reader {
     while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
     const std::size_t start = pos_;
     const std::size_t end = text_.find(';', start);
-    if (end == std::string_view::npos || end == start) raise(kIllegalFunctionCall);
+    if (end == std::string_view::npos || end == start) raiseError(kIllegalFunctionCall);
     pos_ = end + 1;
     return text_.substr(start, end - start);
   }
@@ -287,7 +286,7 @@ std::uint32_t durationUnits(int tempo, int length, int dots) {
   for (int i = 0; i < dots && increment != 0; ++i) {
     increment /= 2;
     total += increment;
-    if (total > 65535) raise(kIllegalFunctionCall);
+    if (total > 65535) raiseError(kIllegalFunctionCall);
   }
   return total;
 }

@@ -15,14 +15,20 @@ std::optional<Keystroke> ScriptedKeys::takeKey() {
   return key;
 }
 
+namespace {
+constexpr int kWaitsAfterClose = 16;
+}  // namespace
+
 KeyFlags ScriptedKeys::takeFlags() {
   const KeyFlags flags = flags_;
   flags_ = {};
+  if (flags.quit_requested && !waits_after_close_) waits_after_close_ = 0;
   return flags;
 }
 
 void ScriptedKeys::wait(std::optional<Nanos> deadline, bool flags_only) {
   ++waits_;
+  if (waits_after_close_ && ++*waits_after_close_ > kWaitsAfterClose) throw CloseIgnored{};
   if ((!flags_only && !queue_.empty()) || flags_.any()) return;
   if (deadline) {
     clock_.advanceTo(*deadline);

@@ -2,12 +2,20 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "host/headless/virtual_clock.h"
 #include "host/host.h"
 
 namespace graf::host {
+
+// Thrown by a wait that comes long after the program was handed the close request: a
+// program that ignores it would otherwise wait for ever, and so would its test.
+struct CloseIgnored : std::runtime_error {
+  CloseIgnored() : std::runtime_error("the program went on waiting after the window closed") {}
+};
 
 // The headless keyboard: keystrokes and key flags given by a script on a virtual clock.
 // When the program waits and nothing is queued, the next idle step of the script runs
@@ -51,6 +59,8 @@ class ScriptedKeys final : public KeySource {
   KeyFlags flags_;
   std::function<bool()> sound_busy_;
   int waits_ = 0;
+  // Waits since the program took the close request; ending needs at most the key prompt.
+  std::optional<int> waits_after_close_;
 };
 
 }  // namespace graf::host

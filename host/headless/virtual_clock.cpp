@@ -1,16 +1,8 @@
 #include "host/headless/virtual_clock.h"
 
-namespace graf::host {
+#include "host/sound/tick_time.h"
 
-Nanos VirtualClock::tickTime(std::uint64_t tick) {
-  // ns = tick * 2048e9 / 1,193,180 = tick * 102,400,000,000 / 59,659, rounded down; split
-  // so that no product overflows 64 bits.
-  constexpr std::uint64_t kNum = 102'400'000'000ull;
-  constexpr std::uint64_t kDen = 59'659ull;
-  static_assert(kNum * 20 == 2048ull * 1'000'000'000ull && kDen * 20 == kTimerClockHz);
-  const std::uint64_t ns = tick / kDen * kNum + tick % kDen * kNum / kDen;
-  return Nanos{static_cast<std::int64_t>(ns)};
-}
+namespace graf::host {
 
 void VirtualClock::advanceTo(Nanos t) {
   while (tickTime(ticks_ + 1) <= t) advanceOneTick();

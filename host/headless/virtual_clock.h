@@ -19,9 +19,8 @@ class VirtualClock final : public Clock {
   void advanceTo(Nanos t);
   // Moves time to the next tick boundary, running that tick.
   void advanceOneTick();
-  // Ticks run so far; tick k falls at k * 2048 / 1,193,180 s.
+  // Ticks run so far; tick k falls at tickTime(k).
   std::uint64_t ticks() const { return ticks_; }
-  static Nanos tickTime(std::uint64_t tick);
 
   void setTickHandler(std::function<void()> on_tick) { on_tick_ = std::move(on_tick); }
 

@@ -8,7 +8,7 @@ namespace graf::host {
 
 namespace {
 
-using namespace file_error;
+using namespace error_number;
 
 struct Row {
   int host_errno;

@@ -21,11 +21,11 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 HostComponents hostComponents(std::string_view full_name) {
   HostComponents result;
   if (full_name.size() < 3 || full_name[1] != ':' || full_name[2] != '\\') {
-    result.error = file_error::kBadFileName;
+    result.error = error_number::kBadFileName;
     return result;
   }
   if (full_name[0] != kStartDrive) {
-    result.error = file_error::kDeviceUnavailable;
+    result.error = error_number::kDeviceUnavailable;
     return result;
   }
   std::string_view rest = full_name.substr(3);
@@ -39,7 +39,7 @@ HostComponents hostComponents(std::string_view full_name) {
                        component.find('\0') == std::string_view::npos;
     if (!plain || (cut != std::string_view::npos && cut + 1 == rest.size())) {
       result.components.clear();
-      result.error = file_error::kBadFileName;
+      result.error = error_number::kBadFileName;
       return result;
     }
     result.components.emplace_back(component);

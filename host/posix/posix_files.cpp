@@ -15,7 +15,7 @@ namespace graf::host {
 
 namespace {
 
-using namespace file_error;
+using namespace error_number;
 
 // The names in the directory `dir_fd`, or nothing when it cannot be listed.
 std::optional<std::vector<std::string>> listDirectory(int dir_fd) {

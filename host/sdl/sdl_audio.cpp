@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
+
+#include "host/sound/sample16.h"
+#include "host/sound/tick_time.h"
 
 namespace graf::host {
 
@@ -133,7 +135,7 @@ void SdlAudio::fill(std::int16_t* out, std::size_t count) {
       if (recording_) recording_->push(divisor);
     });
     for (std::size_t i = 0; i < n; ++i) {
-      out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(chunk[i], -1.0f, 1.0f) * 32767.0f));
+      out[i] = toSample16(chunk[i]);
     }
     out += n;
     count -= n;
@@ -143,12 +145,7 @@ void SdlAudio::fill(std::int16_t* out, std::size_t count) {
 
 void SdlAudio::runTickThread() {
   using Clock = std::chrono::steady_clock;
-  // Tick k falls at k * 2048 / 1,193,180 s after `begin`, computed afresh so that no
-  // error builds up.
-  const auto tickTime = [](std::uint64_t k) {
-    return std::chrono::nanoseconds(static_cast<std::int64_t>(
-        k / 59659 * 102'400'000'000ull + k % 59659 * 102'400'000'000ull / 59659));
-  };
+  // Tick k falls at tickTime(k) after `begin`.
   Clock::time_point begin = Clock::now();
   std::uint64_t tick = 0;
   while (running_.load(std::memory_order_acquire)) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+
+#include "host/sound/sample16.h"
 
 namespace graf::host {
 namespace {
@@ -65,9 +66,7 @@ void WavWriter::write(const float* samples, std::size_t count) {
     n = static_cast<std::size_t>(std::min<std::uint64_t>(n, (kMaxDataBytes - data_bytes_) / 2));
     if (n == 0) return;
     for (std::size_t i = 0; i < n; ++i) {
-      const float s = std::clamp(samples[i], -1.0f, 1.0f);
-      const auto v = static_cast<std::int16_t>(std::lrint(s * 32767.0f));
-      put16(&bytes[2 * i], static_cast<std::uint16_t>(v));
+      put16(&bytes[2 * i], static_cast<std::uint16_t>(toSample16(samples[i])));
     }
     if (std::fwrite(bytes.data(), 1, 2 * n, file_) != 2 * n) {
       failed_ = true;

@@ -145,6 +145,68 @@ TEST(ErrorRecovery, PauseHoldsAtTheNextCheckUntilPressedAgain) {
   EXPECT_FALSE(menu_while_paused);
 }
 
+// Both keys toggle: presses that come together between two checks cancel in pairs.
+TEST(ErrorRecovery, PauseAndPrinterEchoActOnAnOddNumberOfPresses) {
+  for (int presses = 1; presses <= 4; ++presses) {
+    SCOPED_TRACE(::testing::Message() << presses << " presses");
+    ProgramRun paused;
+    bool held = false;
+    paused
+        .thenDo([&](host::ScriptedKeys& k) {
+          for (int i = 0; i < presses; ++i) k.pressPause();
+          k.type("x");
+        })
+        .thenDo([&](host::ScriptedKeys& k) {
+          held = rowTrimmed(paused.h.screen(), 2) == kBannerMiddle;  // the key not yet taken
+          k.closeWindow();
+        });
+    paused.run();
+    EXPECT_EQ(held, presses % 2 == 1) << "pause";
+
+    ProgramRun echoed;
+    echoed
+        .thenDo([&](host::ScriptedKeys& k) {
+          for (int i = 0; i < presses; ++i) k.pressPrinterEcho();
+          k.type("x");
+        })
+        .thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+    echoed.run();
+    const bool printed_menu =
+        echoed.h.files.files["C:\\LPT1.PRN"].find("Novy graf") != std::string::npos;
+    EXPECT_EQ(printed_menu, presses % 2 == 1) << "printer echo";
+  }
+}
+
+// A program that ignored the close would wait for ever; the scripted keys give up on it.
+TEST(ErrorRecovery, ClosingTheWindowEndsTheProgramWhereverItWaits) {
+  const struct {
+    std::string name;
+    std::string keys_before;
+    bool paused;
+  } cases[] = {
+      {"at the banner's key wait", "", false},
+      {"at the menu prompt", "x", false},
+      {"during the chart's wait", "x1\r1\rt\r5\r", false},
+      {"during the handler's wait", "x1\r0\r", false},
+      {"while paused", "x", true},
+  };
+  for (const auto& c : cases) {
+    ProgramRun r;
+    int waits_at_close = -1;
+    if (!c.keys_before.empty()) r.thenType(c.keys_before);
+    if (c.paused) r.thenDo([](host::ScriptedKeys& k) { k.pressPause(); });
+    r.thenDo([&](host::ScriptedKeys& k) {
+      waits_at_close = k.waits();
+      k.closeWindow();
+    });
+    int status = -1;
+    EXPECT_NO_THROW(status = r.run()) << c.name;
+    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_EQ(r.h.keys.waits(), waits_at_close) << c.name << ": no wait after the close";
+    EXPECT_FALSE(r.h.display.isOpen()) << c.name;
+  }
+}
+
 TEST(ErrorRecovery, BreakDuringAPauseEndsTheProgram) {
   ProgramRun r;
   std::string prompt_row;

@@ -86,12 +86,31 @@ TEST(GraphFiles, OnlyTheFirstCharacterOfTheSaveAnswerCounts) {
   }
 }
 
+TEST(GraphFiles, SaveQuestionStandsInRedAtRow15Column30) {
+  ProgramRun r;
+  std::string row15;
+  int colour = -1;
+  r.thenType(kWorkedExample).thenType("k").thenDo([&](host::ScriptedKeys& k) {
+    row15 = rowTrimmed(r.h.screen(), 15);
+    colour = testing::cellColour(r.h.screen(), 15, 30);
+    k.closeWindow();
+  });
+  r.run();
+  EXPECT_EQ(row15, kQuestionRow);
+  EXPECT_EQ(colour, 4) << "the chart's grey must not carry over";
+}
+
 TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
   ProgramRun r;
-  std::string handler_row;
+  std::string loaded_row1, handler_row;
   // Keys typed before the chart's wait would be thrown away by its flush.
   r.thenType(kWorkedExample)
       .thenType("ka\rabcdefghij\r")
+      .thenType("x2\rabcdefghXYZ\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        loaded_row1 = rowTrimmed(r.h.screen(), 1);
+        k.type("k");
+      })
       .thenType(kWorkedExample)
       .thenType("ka\r\r")
       .thenDo([&](auto& k) {
@@ -101,6 +120,8 @@ TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
   r.run();
   EXPECT_EQ(r.h.files.files.count("C:\\ABCDEFGH.GRF"), 1u);
   EXPECT_EQ(r.h.files.files.size(), 1u);
+  EXPECT_NE(loaded_row1.find("jedna"), std::string::npos)
+      << "abcdefghXYZ loads abcdefgh.grf: " << loaded_row1;
   EXPECT_EQ(handler_row, kHandlerRow) << "the name .grf is refused";
   EXPECT_EQ(r.h.console->errors().ErrorNumber(), 0) << "the restart cleared the error";
 }

@@ -4,7 +4,7 @@
 
 namespace graf::testing {
 
-using namespace host::file_error;
+using namespace host::error_number;
 
 std::optional<std::string> FaultFiles::currentDirectory(char drive) {
   if (drive != host::kStartDrive) return std::nullopt;

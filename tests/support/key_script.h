@@ -25,6 +25,7 @@ constexpr host::Keystroke kCtrlEnd{0, 117};
 constexpr host::Keystroke kCtrlHome{0, 119};
 constexpr host::Keystroke kCtrlPgDn{0, 118};
 constexpr host::Keystroke kF1{0, 59};
+constexpr host::Keystroke kF10{0, 68};
 constexpr host::Keystroke kF12{0, 134};
 constexpr host::Keystroke kAltA{0, 30};
 constexpr host::Keystroke kShiftTab{0, 15};

@@ -26,15 +26,6 @@ TEST(FileTable, WritesTheCountTextsAndValuesAsThirtyEightBytes) {
   EXPECT_EQ(f.disk.files["C:\\GRAF1.GRF"].size(), 38u);
 }
 
-TEST(FileTable, QuotedItemPutsTheTextBetweenDoubleQuotes) {
-  FileFixture f;
-  f.files.OpenFile("q", 1, FileMode::kOutput);
-  f.files.WriteQuotedItem(1, "Praha, Brno");
-  f.files.WriteItem(1, "");
-  f.files.CloseFile(1);
-  EXPECT_EQ(f.disk.files["C:\\Q"], "\"Praha, Brno\"\r\n\r\n");
-}
-
 TEST(FileTable, BytesReachTheHostInBlocksOf512AndTheRestAtClosing) {
   FileFixture f;
   f.files.OpenFile("big", 1, FileMode::kOutput);

@@ -72,6 +72,11 @@ TEST_F(LineEditorTest, EveryEditingKeyActsOnTheLineAndTheScreen) {
       {"ctrl F twice", {"foo bar baz", kHome, ctrl(6), ctrl(6)}, "foo bar baz", 8},
       {"ctrl right to end", {"foo", kHome, kCtrlRight}, "foo", 3},
       {"punctuation separates words", {"a-b", kHome, kCtrlRight}, "a-b", 2},
+      {"digits are word characters: ctrl right", {"ab12cd ef", kHome, kCtrlRight}, "ab12cd ef", 7},
+      {"digits are word characters: ctrl left",
+       {"ab12cd ef", kCtrlLeft, kCtrlLeft},
+       "ab12cd ef",
+       0},
       {"ctrl end", {"abcdef", kHome, kRight, kRight, kCtrlEnd}, "ab", 2},
       {"ctrl E", {"abcdef", kLeft, ctrl(5)}, "abcde", 5},
       {"esc", {"abc", kEsc}, "", 0},
@@ -90,7 +95,7 @@ TEST_F(LineEditorTest, EveryEditingKeyActsOnTheLineAndTheScreen) {
       {"ctrl T does nothing", {"abc", kHome, kIns, ctrl(20), "x"}, "xabc", 1},
       {"del keeps insert", {"abc", kHome, kIns, kDel, "x"}, "xbc", 1},
       {"tab in insert mode", {"ab", kHome, kIns, kTab}, "        ab", 8},
-      {"function keys are silent", {"abc", kHome, kIns, kF1, kF12, "x"}, "xabc", 1},
+      {"function keys are silent", {"abc", kHome, kIns, kF1, kF10, kF12, "x"}, "xabc", 1},
       {"refused keys keep insert", {"abc", kHome, kIns, kUp, "x"}, "xabc", 1, 1},
       {"refused keys beep",
        {"abc", kUp, kDown, kPgUp, kAltA, kShiftTab, kCtrlHome, kCtrlPgDn, ctrl(7), ctrl(12),
@@ -144,6 +149,8 @@ TEST_F(LineEditorTest, TypedAheadCharactersAreEnteredAndRefusedInBatches) {
        244,
        1},
       {"a batch ends at an editing key", 250, {{"01234", kLeft, "5"}}, 255, 0},
+      {"insert mode: the 255th character fits", 254, {{kIns, "x"}}, 255, 0},
+      {"insert mode: two where one fits are refused together", 254, {{kIns, "xy"}}, 254, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -95,8 +95,8 @@ TEST(NameResolution, DeviceNamesAreFourLettersAndAColonInAnyCase) {
 }
 
 TEST(HostNameMapping, FullNamesOnDriveCBecomeComponentsBelowTheStartDirectory) {
-  using host::file_error::kBadFileName;
-  using host::file_error::kDeviceUnavailable;
+  using host::error_number::kBadFileName;
+  using host::error_number::kDeviceUnavailable;
   const struct {
     std::string_view full_name;
     std::vector<std::string> components;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/errors/errors.h"
+#include "support/error_of.h"
 
 namespace graf::console {
 namespace {
@@ -25,17 +26,18 @@ Case raises(std::string_view text, int error) {
 }
 
 void check(const Case& c, std::size_t start = 0) {
-  SCOPED_TRACE(testing::Message() << '"' << c.text << "\" from " << start);
-  try {
-    const NumberRead read = TextToNumber(c.text, start);
-    EXPECT_EQ(c.error, 0) << "read " << read.value << " instead of an error";
-    // Bits, so that -0 and +0 differ and denormals compare exactly.
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(read.value), std::bit_cast<std::uint32_t>(c.value))
-        << read.value << " instead of " << c.value;
-    EXPECT_EQ(read.end, c.end);
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number, c.error);
+  SCOPED_TRACE(::testing::Message() << '"' << c.text << "\" from " << start);
+  const NumberReading reading = readNumber(c.text, start);
+  if (const auto* refused = std::get_if<NumberRefused>(&reading)) {
+    EXPECT_EQ(refused->error, c.error);
+    return;
   }
+  const auto& read = std::get<NumberRead>(reading);
+  EXPECT_EQ(c.error, 0) << "read " << read.value << " instead of an error";
+  // Bits, so that -0 and +0 differ and denormals compare exactly.
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(read.value), std::bit_cast<std::uint32_t>(c.value))
+      << read.value << " instead of " << c.value;
+  EXPECT_EQ(read.end, c.end);
 }
 
 TEST(TextToNumber, ReadsTheAnswersOfANumberPrompt) {
@@ -131,7 +133,8 @@ TEST(TextToNumber, ReadsRadixFormsAsSixteenOrThirtyTwoBitPatterns) {
       {"&", 0, 1},
       {"&H", 0, 2},
       {"&O8", 0, 2},
-      {"&H1 0", 1, 4},  // no blanks inside a radix form
+      {" \t\n&H1F", 31, 7},  // blanks before the ampersand are skipped
+      {"&H1 0", 1, 4},       // no blanks inside a radix form
       {"&H00000000000010", 16, 16},
       raises("&H100000000", kOverflow),  // more than 32 bits
   };
@@ -164,6 +167,12 @@ TEST(TextToNumber, TypeSuffixMustFitTheNumber) {
       raises("99999999999999999999999%", kTypeMismatch),
   };
   for (const auto& c : cases) check(c);
+}
+
+TEST(TextToNumber, RaisesWhatRefusesTheNumber) {
+  EXPECT_EQ(testing::errorOf([] { TextToNumber("1e50"); }), kOverflow);
+  EXPECT_EQ(testing::errorOf([] { TextToNumber("1.5%"); }), kTypeMismatch);
+  EXPECT_EQ(TextToNumber(" 12 ").value, 12.0f);
 }
 
 TEST(TextToNumber, StartsAtTheGivenPosition) {

@@ -146,7 +146,18 @@ TEST_F(PosixFilesTest, APipeIsADevice) {
   EXPECT_EQ(host_->close(opened.handle), 0);
   // Writing to a pipe that nobody reads finds no unit.
   EXPECT_EQ(host_->open("C:\\PIPE.GRF", host::OpenMode::kWrite).error,
-            host::file_error::kDeviceUnavailable);
+            host::error_number::kDeviceUnavailable);
+}
+
+// A local disk never fails a close, so the descriptor is taken away behind the host's back:
+// the one close failure a test can cause. The handle of a file open for reading is its
+// descriptor.
+TEST_F(PosixFilesTest, AFailedCloseIsReported) {
+  spit(start_ / "graf1.grf", " 1 \r\n");
+  const host::OpenResult opened = host_->open("C:\\GRAF1.GRF", host::OpenMode::kRead);
+  ASSERT_EQ(opened.error, 0);
+  ASSERT_EQ(::close(opened.handle), 0);
+  EXPECT_EQ(host_->close(opened.handle), kPathFileAccessError);
 }
 
 TEST_F(PosixFilesTest, PrintersAppendToTheirFileInTheStartDirectory) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/sound/tick_samples.h"
+#include "host/sound/tick_time.h"
 #include "host/sound/tone_recorder.h"
 #include "support/tone_analysis.h"
 
@@ -42,6 +43,19 @@ TEST(TickSamples, TickBoundariesFallOnExactSamples) {
       ASSERT_EQ(total, tickStartSample(k, rate)) << rate << " Hz, tick " << k;
     }
   }
+}
+
+TEST(TickTime, TicksFallAt2048PeriodsOfTheTimerClockRoundedDown) {
+  const struct {
+    std::uint64_t tick;
+    std::int64_t ns;
+  } cases[] = {
+      {0, 0},
+      {1, 1'716'421},                           // 1,716,421.66 ns
+      {298'295, 512'000'000'000},               // a quarter of the clock's rate: exactly 512 s
+      {1ull << 40, 1'887'225'576'765'658'157},  // years of ticks, no product overflows
+  };
+  for (const auto& c : cases) EXPECT_EQ(tickTime(c.tick).count(), c.ns) << c.tick;
 }
 
 TEST(SquareWave, TonesStartAndEndOnTheirTickSamples) {

@@ -12,8 +12,24 @@ stop_all() {
   wait 2>/dev/null || true
 }
 
-# start_xvfb WORKDIR: starts the server on a free display and exports DISPLAY.
+# start_xvfb WORKDIR: starts the server on a free display and exports DISPLAY. A server
+# that loses the race for its display to another one starting at the same moment (other
+# test runs on this machine) exits; then it tries again, so that it never talks to a
+# display it does not own.
 start_xvfb() {
+  local work="$1" attempt
+  for attempt in 1 2 3 4 5; do
+    start_xvfb_once "$work" && return 0
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  echo "Xvfb did not start"
+  cat "$xvfb_log"
+  return 1
+}
+
+start_xvfb_once() {
   local work="$1"
   : >"$work/display"
   xvfb_log="$work/xvfb.log"
@@ -22,18 +38,23 @@ start_xvfb() {
   for _ in $(seq 100); do
     # A whole line: the number and its newline come in two writes.
     [ "$(wc -l <"$work/display")" -ge 1 ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  [ "$(wc -l <"$work/display")" -ge 1 ] || { echo "Xvfb did not start"; cat "$xvfb_log"; return 1; }
+  [ "$(wc -l <"$work/display")" -ge 1 ] || return 1
   export DISPLAY=":$(head -n1 "$work/display")"
   # The number can be announced before a client gets through; a program started too
   # early would find no display and go on without a window.
   for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    if xdotool getdisplaygeometry >/dev/null 2>&1; then
+      # Still ours: a server that lost its display has gone by now.
+      sleep 0.2
+      kill -0 "$xvfb_pid" 2>/dev/null && return 0
+      return 1
+    fi
     sleep 0.1
   done
-  echo "Xvfb on $DISPLAY accepts no clients"
-  cat "$xvfb_log"
   return 1
 }
 
