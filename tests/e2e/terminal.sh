@@ -4,7 +4,8 @@
 # graf --terminal in an 80x30 tmux pane: the banner and the menu read as text, the worked
 # example draws its chart with the texts and values at the window's columns and the bars
 # in the palette's colours, 3 and Enter end with status 0 and the shell's screen back;
-# then SIGTERM, SIGINT and SIGHUP end a run each with status 128 + the signal and the
+# F12 breaks with the report's copy printed after the restore; Ctrl+Z suspends and fg
+# resumes; SIGTERM, SIGINT and SIGHUP end a run each with status 128 + the signal and the
 # terminal restored.
 set -euo pipefail
 graf="$1"
@@ -61,6 +62,33 @@ wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is not shown again"
 screen_text | grep -q '^\$ cd ' || fail "the shell's screen is not back"
+
+# F12 stands in for Ctrl+Break; what went to standard error meanwhile (the report's copy)
+# is printed once the shell's screen is back.
+t send-keys clear Enter
+t send-keys "'$graf' --terminal; echo STATUS=\$?" Enter
+wait_for_text 20 'WELCOME' >/dev/null
+past_banner
+t send-keys F12
+wait_for_text 10 'Hit any key to return to system' >/dev/null
+t send-keys x
+wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0 after the break"
+screen_text | grep -q '^\*Break\*$' || fail "the held standard error is not printed"
+[ "$(pane_flag alternate_on)" = 0 ] || fail "the break left the alternate screen on"
+
+# Ctrl+Z gives the terminal back and stops; fg takes it again and draws the screen anew.
+t send-keys clear Enter
+t send-keys "'$graf' --terminal" Enter
+wait_for_text 20 'WELCOME' >/dev/null
+t send-keys C-z
+wait_for_text 10 'Stopped' >/dev/null || fail "Ctrl+Z did not suspend"
+[ "$(pane_flag alternate_on)" = 0 ] || fail "suspended on the alternate screen"
+t send-keys fg Enter
+wait_for_text 10 'WELCOME' >/dev/null || fail "fg did not draw the screen again"
+[ "$(pane_flag alternate_on)" = 1 ] || fail "resumed off the alternate screen"
+past_banner
+t send-keys 3 Enter
+wait_for_text 10 '^\$$' >/dev/null || fail "no end after fg"
 
 # SIGTERM, SIGINT, SIGHUP: the normal ending runs and the terminal comes back.
 for signal in TERM:143 INT:130 HUP:129; do
