@@ -39,8 +39,16 @@ struct Shape {
 
 // The block elements a partly covered cell can be drawn with. Their complements are the
 // same characters with the colours swapped, so the upper and right blocks need no entry.
-std::vector<Shape> makeShapes() {
+std::vector<Shape> makeShapes(BlockElements blocks) {
   std::vector<Shape> shapes;
+  if (blocks == BlockElements::kHalves) {
+    std::array<std::uint8_t, 16> lower{}, left{};
+    for (int r = 8; r < 16; ++r) lower[static_cast<std::size_t>(r)] = 0xFF;
+    left.fill(0xF0);
+    shapes.push_back({fromRows(lower), U'\u2584'});
+    shapes.push_back({fromRows(left), U'\u258C'});
+    return shapes;
+  }
   for (int k = 1; k <= 7; ++k) {  // lower k eighths: 2 pixel rows a step
     std::array<std::uint8_t, 16> rows{};
     for (int r = 16 - 2 * k; r < 16; ++r) rows[static_cast<std::size_t>(r)] = 0xFF;
@@ -69,14 +77,15 @@ std::vector<Shape> makeShapes() {
   return shapes;
 }
 
-const std::vector<Shape>& blockShapes() {
-  static const std::vector<Shape> shapes = makeShapes();
-  return shapes;
+const std::vector<Shape>& blockShapes(BlockElements blocks) {
+  static const std::vector<Shape> eighths = makeShapes(BlockElements::kEighths);
+  static const std::vector<Shape> halves = makeShapes(BlockElements::kHalves);
+  return blocks == BlockElements::kHalves ? halves : eighths;
 }
 
 }  // namespace
 
-CellDecomposer::CellDecomposer(const GlyphTable& font) {
+CellDecomposer::CellDecomposer(const GlyphTable& font, BlockElements blocks) : blocks_(blocks) {
   // Printable ASCII first, so that a shape shared with another code reads as ASCII; the
   // blank and the full block are found by their colours instead.
   for (int c = 32; c < 127; ++c) glyphs_.emplace(fromRows(font[static_cast<std::size_t>(c)]), c);
@@ -124,7 +133,7 @@ Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
     for (std::size_t b = 0; b < n; ++b) {
       const std::uint8_t fore = present[f], back = present[b];
       if (f == b) continue;
-      for (const Shape& shape : blockShapes()) {
+      for (const Shape& shape : blockShapes(blocks_)) {
         const int misses = count(shape.bits & ~masks[fore]) + count(~shape.bits & ~masks[back]);
         if (misses < best_misses) {
           best_misses = misses;

@@ -30,10 +30,14 @@ struct Cell {
 
 using CellGrid = std::array<Cell, kCellColumns * kCellRows>;
 
+// The block elements a terminal's font has: all of the eighths and quadrants, or only the
+// half blocks of code page 437 (the Linux console's fonts stop there).
+enum class BlockElements { kEighths, kHalves };
+
 class CellDecomposer {
  public:
   // `font` must outlive the decomposer.
-  explicit CellDecomposer(const GlyphTable& font);
+  explicit CellDecomposer(const GlyphTable& font, BlockElements blocks = BlockElements::kEighths);
 
   // The cell at `row` 0..29, `column` 0..79.
   Cell cellAt(const Frame& frame, int row, int column) const;
@@ -54,6 +58,7 @@ class CellDecomposer {
     }
   };
   std::unordered_map<Bits, std::uint8_t, BitsHash> glyphs_;
+  BlockElements blocks_;
 };
 
 }  // namespace graf::host

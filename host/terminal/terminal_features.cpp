@@ -71,4 +71,10 @@ ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env
   return ColourDepth::k16;
 }
 
+BlockElements blockElementsFor(const std::function<const char*(const char*)>& env) {
+  const char* term = env("TERM");
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0 ? BlockElements::kHalves
+                                                                : BlockElements::kEighths;
+}
+
 }  // namespace graf::host

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/terminal/cell_decomposition.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/key_decoder.h"
 
@@ -37,5 +38,9 @@ std::optional<ColourDepth> parseColourDepth(std::string_view text);
 ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env,
                               const TerminalFeatures& features,
                               std::optional<ColourDepth> override_depth);
+
+// The Linux console's fonts have only the half blocks; every other terminal is taken to
+// have all of them.
+BlockElements blockElementsFor(const std::function<const char*(const char*)>& env);
 
 }  // namespace graf::host

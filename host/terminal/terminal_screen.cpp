@@ -46,7 +46,7 @@ TerminalScreen::TerminalScreen(Clock& clock, HeldStreams& streams, const GlyphTa
                                TerminalScreenOptions options)
     : clock_(clock),
       streams_(streams),
-      decomposer_(font),
+      font_(font),
       options_(std::move(options)),
       snapshots_(options_.snapshot_directory) {}
 
@@ -207,11 +207,11 @@ void TerminalScreen::present() {
   } else {
     if (clear_ || too_small_shown_) {
       writer_->forget();
-      decomposer_.decompose(*frame_, cells_);
+      decomposer_->decompose(*frame_, cells_);
       clear_ = false;
       too_small_shown_ = false;
     } else if (rows.any()) {
-      decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
+      decomposer_->decomposeRows(*frame_, rows.top(), rows.end(), cells_);
     }
     writer_->appendChanges(cells_, (size.rows - kCellRows) / 2 + 1,
                            (size.columns - kCellColumns) / 2 + 1, out);

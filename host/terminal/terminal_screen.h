@@ -72,7 +72,8 @@ class TerminalScreen final : public Display, public KeySource {
 
   Clock& clock_;
   HeldStreams& streams_;
-  CellDecomposer decomposer_;
+  std::optional<CellDecomposer> decomposer_;
+  const GlyphTable& font_;
   TerminalScreenOptions options_;
   SnapshotFiles snapshots_;
   TerminalSession session_;

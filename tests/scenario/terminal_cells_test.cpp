@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "console/screen/font.h"
 #include "host/terminal/cell_decomposition.h"
@@ -204,6 +205,32 @@ TEST(TerminalCells, EveryCodeHasOneCharacterAndNoControl) {
   EXPECT_EQ(host::cp437ToUnicode(219), U'\u2588');
   EXPECT_EQ(host::cp437ToUnicode(130), U'\u00E9');
   EXPECT_EQ(host::cp437ToUnicode(27), U'\u2190');
+}
+
+}  // namespace
+}  // namespace graf
+
+namespace graf {
+namespace {
+
+TEST(TerminalCells, WithHalfBlocksOnlyEveryCellIsACodePageCharacter) {
+  const Frame frame = chartFrame(newGraphKeys(3, {"jedna", "dva", "tri"}, {"10", "20", "5"}));
+  const host::CellDecomposer cells(console::kFontCp437, host::BlockElements::kHalves);
+  std::set<char32_t> code_page;
+  for (int code = 0; code < 256; ++code) {
+    code_page.insert(host::cp437ToUnicode(static_cast<std::uint8_t>(code)));
+  }
+  int halves = 0;
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const Cell cell = cells.cellAt(frame, row, column);
+      EXPECT_TRUE(code_page.count(cell.ch)) << row << "," << column;
+      halves += cell.ch == U'\u2584' || cell.ch == U'\u258C';
+    }
+  }
+  EXPECT_GT(halves, 0);
+  // Text stays exact.
+  EXPECT_EQ(cells.cellAt(frame, 0, 15).ch, U'j');
 }
 
 }  // namespace

@@ -78,5 +78,17 @@ TEST(TerminalFeatures, ColourDepthFromTheEnvironmentAndTheAnswers) {
   EXPECT_EQ(parseColourDepth("8"), std::nullopt);
 }
 
+TEST(TerminalFeatures, TheLinuxConsoleGetsHalfBlocksOnly) {
+  const auto term = [](const char* value) {
+    return [value](const char* name) -> const char* {
+      return std::string_view(name) == "TERM" ? value : nullptr;
+    };
+  };
+  EXPECT_EQ(blockElementsFor(term("linux")), BlockElements::kHalves);
+  EXPECT_EQ(blockElementsFor(term("linux-16color")), BlockElements::kHalves);
+  EXPECT_EQ(blockElementsFor(term("xterm-256color")), BlockElements::kEighths);
+  EXPECT_EQ(blockElementsFor(term(nullptr)), BlockElements::kEighths);
+}
+
 }  // namespace
 }  // namespace graf::host
