@@ -34,6 +34,10 @@ int timeoutMs(std::optional<Nanos> until, Nanos now) {
   return static_cast<int>(std::min<std::int64_t>(left.count(), 1'000'000));
 }
 
+const char* environment(const char* name) {
+  return std::getenv(name);
+}
+
 std::optional<Nanos> earliest(std::optional<Nanos> a, std::optional<Nanos> b) {
   if (!a) return b;
   if (!b) return a;
@@ -46,7 +50,7 @@ TerminalScreen::TerminalScreen(Clock& clock, HeldStreams& streams, const GlyphTa
                                TerminalScreenOptions options)
     : clock_(clock),
       streams_(streams),
-      font_(font),
+      decomposer_(font, blockElementsFor(environment)),
       options_(std::move(options)),
       snapshots_(options_.snapshot_directory) {}
 
@@ -78,9 +82,7 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
     session_.write(kKittyPush);
   }
   session_.setModes(enter, restore);
-  writer_.emplace(chooseColourDepth([](const char* name) { return std::getenv(name); }, features_,
-                                    options_.colours),
-                  palette);
+  writer_.emplace(chooseColourDepth(environment, features_, options_.colours), palette);
   clear_ = true;
   pacing_.changedAll();
   present();
@@ -207,11 +209,11 @@ void TerminalScreen::present() {
   } else {
     if (clear_ || too_small_shown_) {
       writer_->forget();
-      decomposer_->decompose(*frame_, cells_);
+      decomposer_.decompose(*frame_, cells_);
       clear_ = false;
       too_small_shown_ = false;
     } else if (rows.any()) {
-      decomposer_->decomposeRows(*frame_, rows.top(), rows.end(), cells_);
+      decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
     }
     writer_->appendChanges(cells_, (size.rows - kCellRows) / 2 + 1,
                            (size.columns - kCellColumns) / 2 + 1, out);

@@ -72,8 +72,7 @@ class TerminalScreen final : public Display, public KeySource {
 
   Clock& clock_;
   HeldStreams& streams_;
-  std::optional<CellDecomposer> decomposer_;
-  const GlyphTable& font_;
+  CellDecomposer decomposer_;
   TerminalScreenOptions options_;
   SnapshotFiles snapshots_;
   TerminalSession session_;
