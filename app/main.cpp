@@ -56,7 +56,7 @@ int runWindow(const HostOptions& options) {
   return runOn(window);
 #else
   (void)options;
-  std::cerr << "graf: this build has no window; run graf --headless\n";
+  std::cerr << "graf: this build has no window; run graf --terminal or graf --headless\n";
   return 1;
 #endif
 }
