@@ -16,7 +16,7 @@ trap 'stop_tmux; rm -rf "$work"' EXIT
 start_tmux "$work"
 fail() { echo "$1"; screen_text; exit 1; }
 
-t send-keys "cd '$work' && '$graf' --terminal; echo STATUS=\$?" Enter
+t send-keys "cd '$work' && '$graf' --terminal --snapshot last.png; echo STATUS=\$?" Enter
 wait_for_text 20 'WELCOME' >/dev/null
 indent='                    '
 [ "$(screen_row 1)" = "${indent}╔═══════════════════════════════╗" ] || fail "banner row 1"
@@ -62,6 +62,7 @@ wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is not shown again"
 screen_text | grep -q '^\$ cd ' || fail "the shell's screen is not back"
+[ -s "$work/last.png" ] || fail "no snapshot written"
 
 # F12 stands in for Ctrl+Break; what went to standard error meanwhile (the report's copy)
 # is printed once the shell's screen is back.
