@@ -12,8 +12,8 @@
 
 namespace graf::host {
 
-// The palette as 32-bit pixels: 0xAARRGGBB in a native word (SDL's ARGB8888), or the
-// bytes R, G, B, A in memory order (a browser canvas).
+// The palette as 32-bit pixels: 0xAARRGGBB in a native word (a window texture's
+// ARGB8888), or the bytes R, G, B, A in memory order (a browser canvas).
 enum class PixelLayout { kArgbWord, kRgbaBytes };
 std::array<std::uint32_t, 16> packPalette(const Palette& palette, PixelLayout layout);
 

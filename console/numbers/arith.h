@@ -3,13 +3,26 @@
 // The value rules in one place: every operation of an expression is carried out in
 // extended precision and rounded to single precision only when it is stored.
 
+#include <cfloat>
 #include <cstdint>
 #include <limits>
 
+#include "console/numbers/soft_extended.h"
+
+// The x87 80-bit type where the compiler's long double is that type, unless the build
+// asks for the software one (-DGRAF_SOFT_EXTENDED=ON).
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#define GRAF_X87_EXTENDED 1
+#endif
+
 namespace graf::console {
 
-// The x87 80-bit type: a 64-bit significand, rounded to nearest with ties to even.
+// A 64-bit significand, rounded to nearest with ties to even.
+#if defined(GRAF_X87_EXTENDED) && !defined(GRAF_SOFT_EXTENDED)
 using Ext = long double;
+#else
+using Ext = SoftExtended;
+#endif
 static_assert(std::numeric_limits<Ext>::digits == 64,
               "the chart's label columns depend on 64-bit-significand intermediates");
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# needs: png
 # The headless program driven by redirected standard input: 30 keys for the banner's
 # flush, one for its wait, then "3" at the menu. The snapshot shows the menu and "? 3".
 set -euo pipefail

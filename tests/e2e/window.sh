@@ -40,16 +40,6 @@ echo "menu shown"
 # Alt+A also makes X send the text "a"; only the extended key may arrive (the editor
 # refuses it), or the answer would be "a3" and the menu would come again.
 xdotool key alt+a 3 Return
-status=0
-for _ in $(seq 100); do
-  kill -0 "$graf_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$graf_pid" 2>/dev/null; then
-  echo "graf did not end after 3 and Enter"
-  exit 1
-fi
-wait "$graf_pid" || status=$?
-graf_pid=""
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/stderr"; exit 1; }
+wait_for_graf_end 10 "3 and Enter"
+[ "$graf_status" -eq 0 ] || { echo "exit status $graf_status"; cat "$work/stderr"; exit 1; }
 echo "window test ok"

@@ -27,19 +27,8 @@ wait_for_screen 30 banner.png "" -- "163 6 $red" "200 6 $red" || { cat "$work/st
 
 pressed=$(date +%s%N)
 xdotool key ctrl+Break
-status=0
-for _ in $(seq 200); do
-  kill -0 "$graf_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$graf_pid" 2>/dev/null; then
-  echo "graf did not end after Ctrl+Break while standard input was silent"
-  exit 1
-fi
-ended=$(date +%s%N)
-wait "$graf_pid" || status=$?
-graf_pid=""
-echo "ended $(((ended - pressed) / 1000000)) ms after Ctrl+Break"
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/stderr"; exit 1; }
+wait_for_graf_end 10 "Ctrl+Break while standard input was silent"
+echo "ended $((($(date +%s%N) - pressed) / 1000000)) ms after Ctrl+Break"
+[ "$graf_status" -eq 0 ] || { echo "exit status $graf_status"; cat "$work/stderr"; exit 1; }
 grep -q '\*Break\*' "$work/stdout" || { echo "no *Break* on standard output:"; cat "$work/stdout"; exit 1; }
 echo "silent pipe test ok"

@@ -24,20 +24,21 @@ TEST(ToInt16, RoundsToNearestWithHalvesToEvenAndRefusesOutsideRange) {
     Ext x;
     std::optional<std::int16_t> expected;  // none: error 6
   } cases[] = {
-      {2.5L, 2},
-      {3.5L, 4},
-      {-0.5L, 0},
-      {-2.5L, -2},
-      {-1.5L, -2},
-      {0.49999L, 0},
-      {1.5000001L, 2},
-      {-7.6L, -8},
-      {32767.4L, 32767},
-      {32766.5L, 32766},
-      {-32768.5L, -32768},
-      {32767.5L, std::nullopt},
-      {-32768.6L, std::nullopt},
-      {1e30L, std::nullopt},
+      {2.5, 2},
+      {3.5, 4},
+      {-0.5, 0},
+      {-2.5, -2},
+      {-1.5, -2},
+      {0.49999, 0},
+      {1.5000001, 2},
+      {-7.6, -8},
+      {32767.4, 32767},
+      {32766.5, 32766},
+      {-32768.5, -32768},
+      {Ext{0.5} - 0x1p-65, 0},  // the largest value below a half, only in extended precision
+      {32767.5, std::nullopt},
+      {-32768.6, std::nullopt},
+      {1e30, std::nullopt},
       {kNaN, std::nullopt},
       {kInfinity, std::nullopt},
       {-kInfinity, std::nullopt},
@@ -56,13 +57,13 @@ TEST(ToInt32, RoundsToNearestWithHalvesToEvenAndRefusesOutsideRange) {
     Ext x;
     std::optional<std::int32_t> expected;
   } cases[] = {
-      {40000.5L, 40000},
-      {2147483646.5L, 2147483646},
-      {-2147483648.5L, std::numeric_limits<std::int32_t>::min()},
-      {2147483647.4L, 2147483647},
-      {2147483647.5L, std::nullopt},
-      {-2147483648.6L, std::nullopt},
-      {1e10L, std::nullopt},
+      {40000.5, 40000},
+      {2147483646.5, 2147483646},
+      {-2147483648.5, std::numeric_limits<std::int32_t>::min()},
+      {2147483647.4, 2147483647},
+      {2147483647.5, std::nullopt},
+      {-2147483648.6, std::nullopt},
+      {1e10, std::nullopt},
       {kNaN, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -75,21 +76,22 @@ TEST(ToInt32, RoundsToNearestWithHalvesToEvenAndRefusesOutsideRange) {
 }
 
 TEST(Store, RoundsToNearestSingleAndRefusesBeyondItsRange) {
-  constexpr Ext kOverflowEdge = 0x1p128L - 0x1p103L;
+  const Ext kOverflowEdge = Ext{0x1p128} - 0x1p103;
   const struct {
     Ext x;
     std::optional<float> expected;
   } cases[] = {
-      {1.0L + 0x1p-24L, 1.0f},                        // tie to even, down
-      {1.0L + 0x3p-24L, 1.0f + 0x1p-22f},             // tie to even, up
-      {1.0L + 0x1p-24L + 0x1p-60L, 1.0f + 0x1p-23f},  // just above the tie
-      {kOverflowEdge - 0x1p64L, std::numeric_limits<float>::max()},
-      {-(kOverflowEdge - 0x1p64L), -std::numeric_limits<float>::max()},
-      {1e-40L, 1e-40f},  // a denormal single
-      {1e-50L, 0.0f},
+      {1.0 + 0x1p-24, 1.0f},                            // tie to even, down
+      {1.0 + 0x3p-24, 1.0f + 0x1p-22f},                 // tie to even, up
+      {Ext{1.0} + 0x1p-24 + 0x1p-60, 1.0f + 0x1p-23f},  // just above the tie
+      {kOverflowEdge - 0x1p64, std::numeric_limits<float>::max()},
+      {-(kOverflowEdge - 0x1p64), -std::numeric_limits<float>::max()},
+      {0x1.8p-149, 0x1p-148f},  // a denormal single, tie to even
+      {1e-40, 1e-40f},          // a denormal single
+      {1e-50, 0.0f},
       {kOverflowEdge, std::nullopt},
       {-kOverflowEdge, std::nullopt},
-      {1e39L, std::nullopt},
+      {1e39, std::nullopt},
       {kNaN, std::nullopt},
       {kInfinity, std::nullopt},
   };
@@ -108,14 +110,14 @@ TEST(Divide, ZeroDivisorGivesDivisionByZeroUnlessTheDividendIsZeroToo) {
     Ext a, b;
     int error;
   } cases[] = {
-      {1, 0, kDivisionByZero},    {-5, 0, kDivisionByZero}, {0, 0, kOverflow},
-      {largest, 0.5L, kOverflow}, {kNaN, 1, kOverflow},
+      {1, 0, kDivisionByZero},   {-5, 0, kDivisionByZero}, {0, 0, kOverflow},
+      {largest, 0.5, kOverflow}, {kNaN, 1, kOverflow},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf([&] { divide(c.a, c.b); }), c.error)
         << static_cast<double>(c.a) << " / " << static_cast<double>(c.b);
   }
-  EXPECT_EQ(divide(405, 20), 20.25L);
+  EXPECT_EQ(divide(405, 20), 20.25);
   EXPECT_EQ(divide(0, -3), 0);
 }
 
@@ -134,7 +136,7 @@ TEST(DivideInt32, ZeroDivisorAndTheOneOverflowingQuotientAreErrors) {
 TEST(FloorOf, GivesTheLargestWholeNumberNotAbove) {
   const struct {
     Ext x, expected;
-  } cases[] = {{2.7L, 2}, {-0.5L, -1}, {-3, -3}, {37.99999999999999999L, 37}, {1e30L, 1e30L}};
+  } cases[] = {{2.7, 2}, {-0.5, -1}, {-3, -3}, {Ext{38} - 0x1p-58, 37}, {1e30, 1e30}};
   for (const auto& c : cases) EXPECT_EQ(floorOf(c.x), c.expected) << static_cast<double>(c.x);
 }
 

@@ -91,3 +91,20 @@ wait_for_screen() {
     sleep 0.3
   done
 }
+
+# wait_for_graf_end SECONDS WHAT: waits until graf has ended, then sets graf_status to its
+# exit status; fails, naming WHAT it should have ended after, if it is still running.
+wait_for_graf_end() {
+  local tenths=$(($1 * 10)) what="$2"
+  for _ in $(seq "$tenths"); do
+    kill -0 "$graf_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$graf_pid" 2>/dev/null; then
+    echo "graf did not end after $what"
+    return 1
+  fi
+  graf_status=0
+  wait "$graf_pid" || graf_status=$?
+  graf_pid=""
+}
