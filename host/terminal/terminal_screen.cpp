@@ -7,8 +7,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "host/keyboard/key_table.h"
-#include "host/keyboard/unicode_to_cp437.h"
+#include "host/terminal/terminal_keys.h"
 
 namespace graf::host {
 namespace {
@@ -132,47 +131,16 @@ void TerminalScreen::readInput(int timeout_ms) {
 }
 
 void TerminalScreen::handle(const TerminalInput& in) {
-  switch (in.kind) {
-    case TerminalInput::Kind::kReply:
-      features_.take(in.reply);
-      break;
-    case TerminalInput::Kind::kText:
-      if (const auto code = unicodeToCp437(in.text)) queueKey({*code, 0});
-      break;
-    case TerminalInput::Kind::kKey:
-      handleKey(in);
-      break;
+  if (in.kind == TerminalInput::Kind::kReply) {
+    features_.take(in.reply);
+    return;
   }
-}
-
-void TerminalScreen::handleKey(const TerminalInput& in) {
-  const Modifiers& m = in.mods;
-  const bool plain_ctrl = m.ctrl && !m.alt && !m.shift;
-  // Stand-ins for the keys a terminal cannot send: F12 for Ctrl+Break, Ctrl+S for Pause,
-  // Ctrl+P for Ctrl+PrtSc (the old system's own keys for the last two). Ctrl+Z suspends.
-  if (!in.repeat) {
-    if (in.key == LogicalKey::kF12 && !m.ctrl && !m.alt && !m.shift) {
-      flags_.break_requested = true;
-      return;
-    }
-    if (plain_ctrl && in.key == LogicalKey::kS) {
-      ++flags_.pause_presses;
-      return;
-    }
-    if (plain_ctrl && in.key == LogicalKey::kP) {
-      ++flags_.echo_presses;
-      return;
-    }
-    if (plain_ctrl && in.key == LogicalKey::kZ) {
-      session_.suspend();
-      return;
-    }
-  }
-  const KeyPress press = pcKeyPress(in.key, m, in.repeat);
+  const TerminalKeyPress press = terminalKeyPress(in);
   if (press.break_request) flags_.break_requested = true;
   if (press.pause_press) ++flags_.pause_presses;
   if (press.echo_press) ++flags_.echo_presses;
   if (press.snapshot) saveSnapshot();
+  if (press.suspend) session_.suspend();
   if (press.key) queueKey(*press.key);
 }
 

@@ -64,7 +64,6 @@ class TerminalScreen final : public Display, public KeySource {
   void askFeatures();
   void readInput(int timeout_ms);
   void handle(const TerminalInput& in);
-  void handleKey(const TerminalInput& in);
   void queueKey(Keystroke key);
   void present();
   void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
