@@ -285,10 +285,11 @@ int TerminalSession::endSignal() const {
 }
 
 bool TerminalSession::takeRedraw() {
-  HeldSignals held;
-  const bool redraw = g_terminal.redraw != 0;
+  // Asked at every statement, so without a system call; a request that comes between the
+  // two lines is served by the redraw being asked for anyway.
+  if (g_terminal.redraw == 0) return false;
   g_terminal.redraw = 0;
-  return redraw;
+  return true;
 }
 
 bool TerminalSession::restored() const {
