@@ -225,7 +225,11 @@ std::optional<TerminalInput> codeKey(int code, Modifiers mods) {
                                               K::kInsert, K::kDelete};
   if (code >= 57417 && code <= 57426) return keyInput(kKeypadNav[code - 57417], mods);
   if (code >= 57344) return std::nullopt;  // modifier keys, media keys, F13 and above
-  if (code < 0x20) return std::nullopt;
+  // No control character, surrogate or number past Unicode is a character typed.
+  if (code < 0x20 || (code >= 0x7F && code < 0xA0) || (code >= 0xD800 && code <= 0xDFFF) ||
+      code > 0x10FFFF) {
+    return std::nullopt;
+  }
   const auto ch = static_cast<char32_t>(code);
   if (!mods.ctrl && !mods.alt) return textInput(ch);
   if (const auto key = keyOfAscii(ch)) {

@@ -282,7 +282,8 @@ std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force,
     return 1;
   }
   if (const auto ch = decodeUtf8(bytes.substr(1, n))) {
-    out.push_back(charInput(*ch, true));
+    // A C1 control is no character, with Alt or without.
+    if (*ch < 0x80 || *ch >= 0xA0) out.push_back(charInput(*ch, true));
     return 1 + n;
   }
   out.push_back(keyInput(K::kEscape));

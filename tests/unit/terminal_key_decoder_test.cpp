@@ -120,6 +120,9 @@ TEST(TerminalKeyDecoder, SequencesOfEveryKindAndTheirSplitReads) {
        "x",
        {"reply dcs 1+r524742", text('x')}},
       {"unknown sequence is dropped, the rest stays", "\x1b[99~q", {text('q')}},
+      {"a control character is no text, in kitty's codes or after Esc",
+       "\x1b[132u\x1b[55296u\x1b\xc2\x93",
+       {}},
   };
   for (const auto& c : cases) {
     KeyDecoder whole;
