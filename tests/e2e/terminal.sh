@@ -5,8 +5,8 @@
 # example draws its chart with the texts and values at the window's columns and the bars
 # in the palette's colours, 3 and Enter end with status 0 and the shell's screen back;
 # F12 breaks with the report's copy printed after the restore; Ctrl+Z suspends and fg
-# resumes; SIGTERM, SIGINT and SIGHUP end a run each with status 128 + the signal and the
-# terminal restored.
+# resumes; SIGTERM, SIGINT, SIGHUP and SIGSEGV end a run each with status 128 + the
+# signal and the terminal restored.
 set -euo pipefail
 graf="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
@@ -91,10 +91,11 @@ past_banner
 t send-keys 3 Enter
 wait_for_text 10 '^\$$' >/dev/null || fail "no end after fg"
 
-# SIGTERM, SIGINT, SIGHUP: the normal ending runs and the terminal comes back.
-for signal in TERM:143 INT:130 HUP:129; do
+# SIGTERM, SIGINT, SIGHUP: the normal ending runs and the terminal comes back; a crash
+# (SIGSEGV) gives the terminal back before the process dies of it.
+for signal in TERM:143 INT:130 HUP:129 SEGV:139; do
   t send-keys clear Enter
-  t send-keys "sh -c 'echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal'; echo STATUS=\$?" Enter
+  t send-keys "sh -c 'ulimit -c 0; echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal'; echo STATUS=\$?" Enter
   wait_for_text 20 'WELCOME' >/dev/null
   kill -"${signal%:*}" "$(cat "$work/pid")"
   wait_for_text 10 "^STATUS=${signal#*:}\$" >/dev/null || fail "no status ${signal#*:} after SIG${signal%:*}"
