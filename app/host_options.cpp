@@ -78,10 +78,10 @@ std::string helpText() {
          "  --version            show the version\n\n"
          "Keys are read from the window (or the terminal), or from standard input when it\n"
          "is a pipe or a file. In the terminal F12 stands for Ctrl+Break, Ctrl+S for Pause\n"
-         "and Ctrl+P for Ctrl+PrtSc; Ctrl+Z suspends. Graph files NAME.grf are kept in the "
-         "directory graf was started in.\n"
+         "and Ctrl+P for Ctrl+PrtSc; Ctrl+Z suspends. Graph files NAME.grf are kept in\n"
+         "the directory graf was started in.\n"
          "Exit status: 0 after a normal end, 1 after an unrecoverable error, 2 for bad\n"
-         "options.\n";
+         "options, 128 + N after signal N in the terminal.\n";
 }
 
 }  // namespace graf::app
