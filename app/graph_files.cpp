@@ -14,9 +14,14 @@ std::string firstCharacters(const std::string& text, std::size_t k) {
   return text.substr(0, k);
 }
 
+// Byte 26 would end the file for the load, losing every later field: it is the one byte
+// a saved text cannot carry, so it is left out.
+constexpr char kEndOfFileMark = 26;
+
 // A text that holds a comma is saved between double quotes: unquoted, the comma would
 // end its field when the file is read back and shift every later field by one line.
-std::string savedForm(const std::string& text) {
+std::string savedForm(std::string text) {
+  std::erase(text, kEndOfFileMark);
   if (text.find(',') == std::string::npos) return text;
   return '"' + text + '"';
 }

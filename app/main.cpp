@@ -9,10 +9,14 @@
 #include "console/console.h"
 #include "console/screen/font.h"
 #include "host/headless/headless_host.h"
+#include "host/posix/end_signals.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #if GRAF_WITH_WINDOW
 #include "host/sdl/window_host.h"
+#endif
+#if GRAF_WITH_WEB
+#include "host/web/web_host.h"
 #endif
 
 namespace {
@@ -42,13 +46,16 @@ int runTerminal(const HostOptions& options) {
       graf::console::kFontCp437, {.colours = graf::host::parseColourDepth(options.terminal_colours),
                                   .snapshot_png = options.snapshot_png,
                                   .wav = options.wav});
-  const int status = runOn(terminal);
-  // Ended by a signal: the normal ending ran, and the status says which signal it was.
-  return terminal.endSignal() != 0 ? 128 + terminal.endSignal() : status;
+  return runOn(terminal);
 }
 
 int runWindow(const HostOptions& options) {
-#if GRAF_WITH_WINDOW
+#if GRAF_WITH_WEB
+  // The page is the window of this build.
+  (void)options;
+  graf::host::WebHost web;
+  return runOn(web);
+#elif GRAF_WITH_WINDOW
   graf::host::WindowHost window({.scale = options.scale,
                                  .fullscreen = options.fullscreen,
                                  .snapshot_png = options.snapshot_png,
@@ -79,6 +86,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
+  const graf::host::EndSignals signals;
   if (options.terminal) return runTerminal(options);
   return options.headless ? runHeadless(options) : runWindow(options);
 }

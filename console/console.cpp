@@ -23,7 +23,8 @@ Console::Console(host::Host& host)
                                      [this]() -> int {
                                        const auto key = keyboard_.wait([this] { checkKeys(); });
                                        return key.extended() ? 0 : key.code;
-                                     }}) {
+                                     },
+                                     [this] { checkKeys(); }}) {
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
     if (printer_echo_) echoToPrinter(byte);
@@ -52,7 +53,8 @@ void Console::checkKeys() {
 bool Console::takeKeyFlags() {
   host_.keys.pump();
   const host::KeyFlags flags = host_.keys.takeFlags();
-  if (flags.quit_requested) throw ProgramEnd{};
+  if (flags.end_signal != 0 && end_signal_ == 0) end_signal_ = flags.end_signal;
+  if (flags.quit_requested || flags.end_signal != 0) throw ProgramEnd{};
   if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
   if (flags.break_requested) throw BreakRequest{};
   return flags.pause_presses % 2 != 0;
@@ -217,6 +219,7 @@ void Console::writeReportText(std::string_view text) {
 void Console::endPath(bool key_prompt) {
   closeFilesForTheEnd();
   tune_.stop();
+  tune_.finishBell();
   host_.tone.stop();
   // Without the graphics screen there is nothing to show the prompt on or take a key from.
   if (key_prompt && !keyboard_.redirected() && host_.streams.outputIsConsole() &&
@@ -227,10 +230,12 @@ void Console::endPath(bool key_prompt) {
     try {
       keyboard_.wait([this] {
         host_.keys.pump();
-        if (host_.keys.takeFlags().quit_requested) throw ProgramEnd{};
+        const host::KeyFlags flags = host_.keys.takeFlags();
+        if (flags.end_signal != 0 && end_signal_ == 0) end_signal_ = flags.end_signal;
+        if (flags.quit_requested || flags.end_signal != 0) throw ProgramEnd{};
       });
     } catch (const ProgramEnd&) {
-      // A closed window answers the prompt too.
+      // A closed window or an end signal answers the prompt too.
     }
     writeReportText("\r\n");
   }
@@ -238,10 +243,19 @@ void Console::endPath(bool key_prompt) {
   ended_ = true;
 }
 
+int Console::exitStatus(int status) {
+  // A signal that interrupted a blocking read may not have been looked at yet.
+  host_.keys.pump();
+  const int late_signal = host_.keys.takeFlags().end_signal;
+  if (end_signal_ == 0) end_signal_ = late_signal;
+  // As shells expect of a program that a signal ended.
+  return end_signal_ != 0 ? 128 + end_signal_ : status;
+}
+
 int Console::endProgram() {
   errors_.beginEnd(false);
   endPath(false);
-  return 0;
+  return exitStatus(0);
 }
 
 int Console::endAfterBreak() {
@@ -249,7 +263,7 @@ int Console::endAfterBreak() {
   keyboard_.discard();
   writeReportText("*Break*");
   endPath(true);
-  return 0;
+  return exitStatus(0);
 }
 
 int Console::endAfterUntrappedError(int error_number) {
@@ -257,7 +271,7 @@ int Console::endAfterUntrappedError(int error_number) {
   writeReportText("\r\n" + untrappedReport(error_number, errors_.place()) + "\r\n");
   endPath(true);
   // A script that ran the program must learn that it failed.
-  return 1;
+  return exitStatus(1);
 }
 
 }  // namespace graf::console

@@ -75,7 +75,8 @@ class Console {
   void clearErrorState() { errors_.clear(); }
 
   // The three ways to the end. Each closes files, stops the sound, shows the key prompt
-  // where the way asks for it, restores the display and gives the exit status.
+  // where the way asks for it, restores the display and gives the exit status: 128 + the
+  // signal number when an end signal was caught.
   int endProgram();
   int endAfterBreak();
   int endAfterUntrappedError(int error_number);
@@ -93,6 +94,7 @@ class Console {
   void waitWhilePaused();
   void echoToPrinter(std::uint8_t byte);
   void closeFilesForTheEnd();
+  int exitStatus(int status);
 
   host::Host& host_;
   Screen screen_;
@@ -105,6 +107,7 @@ class Console {
   std::uint16_t place_ = 0;
   std::uint16_t statements_ = 0;
   bool ended_ = false;
+  int end_signal_ = 0;  // the first end signal seen
 };
 
 }  // namespace graf::console

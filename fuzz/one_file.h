@@ -22,6 +22,7 @@ class OneFile final : public host::HostFiles {
   }
   bool isDevice(host::FileHandle) override { return device_; }
   int close(host::FileHandle) override { return 0; }
+  int discard(host::FileHandle) override { return 0; }
   host::TransferResult read(host::FileHandle, std::span<std::uint8_t> into) override {
     std::size_t n = 0;
     while (n < into.size() && position_ < bytes_.size())

@@ -40,9 +40,11 @@ struct KeyFlags {
   bool break_requested = false;  // Ctrl+Break
   int pause_presses = 0;         // Pause or Ctrl+NumLock
   int echo_presses = 0;          // Ctrl+PrtSc
-  bool quit_requested = false;   // window closed, SIGINT, or no key can ever come
+  bool quit_requested = false;   // window closed, or no key can ever come
+  int end_signal = 0;            // SIGINT, SIGTERM or SIGHUP caught: the program ends
   bool any() const {
-    return break_requested || pause_presses != 0 || echo_presses != 0 || quit_requested;
+    return break_requested || pause_presses != 0 || echo_presses != 0 || quit_requested ||
+           end_signal != 0;
   }
 };
 

@@ -20,7 +20,7 @@ using FileHandle = int;
 
 enum class OpenMode {
   kRead,    // an existing file, from its first byte
-  kWrite,   // created empty when missing; an existing file is left as it is
+  kWrite,   // created empty when missing; an existing file is left as it is until closed
   kAppend,  // like kWrite, every write going to the end
 };
 
@@ -47,7 +47,11 @@ class HostFiles {
   virtual OpenResult open(std::string_view full_name, OpenMode mode) = 0;
   // A character device or a pipe rather than a disk file.
   virtual bool isDevice(FileHandle handle) = 0;
+  // Closes; a disk file opened for writing takes what was written only now.
   virtual int close(FileHandle handle) = 0;
+  // Closes and keeps nothing that was written: a disk file opened for writing is left
+  // as it was before the opening (a new one is not created).
+  virtual int discard(FileHandle handle) = 0;
 
   // Transfers. A read of no bytes is the end of the file; a write that takes fewer bytes
   // than given, without an error, means the medium is full.

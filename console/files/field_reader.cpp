@@ -15,8 +15,9 @@ constexpr int kLineFeed = 10;
 constexpr int kCarriageReturn = 13;
 constexpr int kQuote = 34;
 constexpr int kComma = 44;
-// A text holds at most this many bytes; a longer field is refused rather than gathered
-// without bound from an arbitrary file.
+// A text holds at most this many bytes; a longer field, of either kind, is refused rather
+// than gathered without bound from an arbitrary file. The bytes a field drops count too,
+// so that a run of zeros cannot keep one field going for ever.
 constexpr std::size_t kMaxFieldBytes = 32767;
 
 class FieldScanner {
@@ -35,8 +36,10 @@ class FieldScanner {
  private:
   std::string quoted() {
     std::string bytes;
-    for (int byte = in_.next(); byte != kEnd && byte != kQuote; byte = in_.next())
-      if (byte != 0) append(bytes, byte);
+    for (int byte = in_.next(); byte != kEnd && byte != kQuote; byte = in_.next()) {
+      count();
+      if (byte != 0) bytes += static_cast<char>(byte);
+    }
     afterField();
     return bytes;
   }
@@ -46,21 +49,22 @@ class FieldScanner {
     bool after_line_feed = false;
     for (;; byte = in_.next()) {
       if (byte == kEnd || byte == kComma) return bytes;
-      if (byte == kCarriageReturn) {
-        if (!after_line_feed) {
-          lineEnd();
-          return bytes;
-        }
-        after_line_feed = false;
-        continue;
+      if (byte == kCarriageReturn && !after_line_feed) {
+        lineEnd();
+        return bytes;
       }
       if (byte == kBlank && kind == FieldKind::kNumber) {
         afterField();
         return bytes;
       }
+      count();
+      if (byte == kCarriageReturn) {
+        after_line_feed = false;
+        continue;
+      }
       after_line_feed = byte == kLineFeed;
       if (byte == 0 || (byte == kLineFeed && kind == FieldKind::kText)) continue;
-      append(bytes, byte);
+      bytes += static_cast<char>(byte);
     }
   }
 
@@ -83,12 +87,13 @@ class FieldScanner {
     if (byte != kEnd && byte != kLineFeed) in_.putBack(static_cast<std::uint8_t>(byte));
   }
 
-  static void append(std::string& bytes, int byte) {
-    if (bytes.size() == kMaxFieldBytes) raiseError(kOutOfStringSpace);
-    bytes += static_cast<char>(byte);
+  void count() {
+    if (field_bytes_ == kMaxFieldBytes) raiseError(kOutOfStringSpace);
+    ++field_bytes_;
   }
 
   FileTable::Input in_;
+  std::size_t field_bytes_ = 0;
 };
 
 // The value of a text field: blanks at its start skipped; then either the part between

@@ -199,7 +199,8 @@ int FileTable::writeBack(Entry& entry, bool& full) {
 }
 
 void FileTable::removeEntry(Entry& entry) {
-  if (entry.target == Target::kHost) host_.close(entry.handle);
+  // A file that could not be written whole keeps its old contents.
+  if (entry.target == Target::kHost) host_.discard(entry.handle);
   std::erase_if(entries_, [&entry](const auto& e) { return e.get() == &entry; });
 }
 
@@ -210,7 +211,8 @@ int FileTable::closeEntry(Entry& entry) {
       bool full = false;
       error = writeBack(entry, full);
     }
-    const int close_error = host_.close(entry.handle);
+    // Bytes that did not reach the file must not replace the old contents.
+    const int close_error = error == 0 ? host_.close(entry.handle) : host_.discard(entry.handle);
     if (error == 0) error = close_error;
   }
   std::erase_if(entries_, [&entry](const auto& e) { return e.get() == &entry; });
@@ -253,6 +255,7 @@ int FileTable::readByte(Entry& entry) {
     return key < 0 ? -1 : key & 0xFF;
   }
   if (entry.position == entry.count) {
+    if (devices_.before_read) devices_.before_read();
     const host::TransferResult got = host_.read(entry.handle, entry.buffer);
     if (got.error != 0) raiseError(got.error);
     entry.position = 0;

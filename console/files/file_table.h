@@ -22,6 +22,9 @@ struct FileDevices {
   std::function<void(std::uint8_t)> screen_output;
   // The next keystroke's byte, 0..255; a negative value when none can come any more.
   std::function<int()> read_keystroke;
+  // Runs before every read from the host and may throw, so that break, the close button
+  // and the end signals also work while a long file is read.
+  std::function<void()> before_read;
 };
 
 class FileTable {

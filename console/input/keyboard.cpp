@@ -56,6 +56,8 @@ host::Keystroke Keyboard::wait(const std::function<void()>& check) {
   if (redirected_) {
     check();
     const int byte = peekByte();
+    // A signal also ends a blocked read: that is the program's end, not the input's.
+    if (byte < 0) check();
     if (byte < 0) raiseError(kInputPastEnd);
     lookahead_ = kNoLookahead;
     return host::Keystroke{static_cast<std::uint8_t>(byte), 0};

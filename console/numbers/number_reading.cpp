@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <system_error>
 
 #include "console/errors/errors.h"
+#include "fast_float/fast_float.h"
 
 namespace graf::console {
 
@@ -118,11 +118,10 @@ std::optional<double> decimalMagnitude(const Significand& significant, long long
   *out++ = 'e';
   out = std::to_chars(out, text + sizeof text, power).ptr;
   double magnitude = 0;
-  const auto [ptr, ec] = std::from_chars(text, out, magnitude);
-  if (ec == std::errc::result_out_of_range) {
-    if (decade > 0) return std::nullopt;
-    return 0;
-  }
+  // fast_float rounds correctly, as the standard from_chars does where the C++ library has
+  // it for floating point, and knows no locale. Beyond the double range it gives infinity
+  // (overflow to the caller) or zero.
+  fast_float::from_chars(text, out, magnitude);
   return magnitude;
 }
 

@@ -1,9 +1,8 @@
 #include "console/numbers/number_text.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <system_error>
 
 namespace graf::console {
 
@@ -22,17 +21,16 @@ struct Digits {
 // Two steps on purpose: 16 significant digits first, then the 8th of those alone decides
 // the 7th, so ...49999999999 and ...5 round alike.
 Digits significantDigits(double magnitude) {
+  // The C library's %e is correctly rounded on every platform we build for, including the
+  // browser's, whose C++ library has no floating-point to_chars.
   char scientific[32];
-  const auto written = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                     std::chars_format::scientific, 15);
-  // The form is d.ddddddddddddddde[+-]xx: sixteen digits around the point, then the exponent.
+  std::snprintf(scientific, sizeof scientific, "%.15e", magnitude);
+  // The form is d.ddddddddddddddde[+-]xx: sixteen digits around the point (whatever the
+  // point's character), then the exponent.
   char sixteen[16];
   sixteen[0] = scientific[0];
   for (int i = 1; i < 16; ++i) sixteen[i] = scientific[i + 1];
-  int lead_exponent = 0;
-  const char* exponent_text = scientific + 18;
-  if (*exponent_text == '+') ++exponent_text;
-  std::from_chars(exponent_text, written.ptr, lead_exponent);
+  int lead_exponent = std::atoi(scientific + 18);
 
   Digits result{};
   for (int i = 0; i < kShownDigits; ++i) result.digit[i] = sixteen[i];

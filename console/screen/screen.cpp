@@ -16,11 +16,13 @@ constexpr int kGraphicsMode = 12;
 constexpr int kWidth = host::kFrameWidthPx;
 constexpr int kHeight = host::kFrameHeightPx;
 
-// A box corner in pixels: nearest, ties to even, then the 16-bit screen coordinate.
+// A box corner in pixels: nearest, ties to even. A corner beyond the 16-bit range is
+// clipped with the rest of the box rather than wrapped, which would turn a bar that
+// leaves the screen downward into one that points up.
 int boxCoordinate(float value) {
   const double rounded = std::nearbyint(static_cast<double>(value));
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) raiseError(kOverflow);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int64_t>(rounded)));
+  return static_cast<int>(rounded);
 }
 
 }  // namespace

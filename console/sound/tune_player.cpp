@@ -27,8 +27,13 @@ void TunePlayer::PlayTune(std::string_view tune, const TuneLookup& lookup) {
 
 void TunePlayer::bell() {
   waitUntilSilent();
-  append(SoundEntry{true, false, kBellHz, host::kTimerClockHz / kBellHz, 0, kBellTicks});
+  append(SoundEntry{true, false, kBellHz, host::kTimerClockHz / kBellHz, 0, kBellTicks}, true);
   startPlayback();
+}
+
+void TunePlayer::finishBell() {
+  // After stop() only the bell can still sound, so this ends within its ticks.
+  for (std::uint32_t i = 0; i <= kBellTicks + 1 && sounding(); ++i) tone_.waitTick();
 }
 
 void TunePlayer::waitUntilSilent() {
@@ -41,12 +46,22 @@ void TunePlayer::waitUntilSilent() {
 void TunePlayer::stop() {
   {
     host::TickHold hold(tone_);
+    const std::uint32_t count = count_.load(std::memory_order_relaxed);
+    const bool sounding_now = ticks_left_.load(std::memory_order_relaxed) != 0;
+    const bool bell_sounding = sounding_now && bell_now_;
+    const bool bell_next = !sounding_now && count != 0 && queue_[head_].bell;
+    // The bell is the console's, not the tune's: the reset silences the tune only, so a
+    // bell rung just before a restart is heard (and recorded) whole.
+    if (bell_next) queue_[0] = queue_[head_];
     head_ = 0;
-    count_.store(0, std::memory_order_release);
+    count_.store(bell_next ? 1 : 0, std::memory_order_release);
     notes_waiting_.store(0, std::memory_order_release);
-    ticks_left_.store(0, std::memory_order_release);
-    playing_.store(false, std::memory_order_release);
-    divisor_ = 0;
+    if (!bell_sounding && !bell_next) {
+      ticks_left_.store(0, std::memory_order_release);
+      playing_.store(false, std::memory_order_release);
+      divisor_ = 0;
+      bell_now_ = false;
+    }
   }
   settings_ = TuneSettings{};
 }
@@ -59,6 +74,7 @@ std::uint32_t TunePlayer::onTick() noexcept {
     const std::uint32_t count = count_.load(std::memory_order_relaxed);
     if (count == 0) {
       divisor_ = 0;
+      bell_now_ = false;
       ticks_left_.store(0, std::memory_order_release);
       playing_.store(false, std::memory_order_release);
       return 0;
@@ -66,6 +82,7 @@ std::uint32_t TunePlayer::onTick() noexcept {
     const Queued& entry = queue_[head_];
     head_ = (head_ + 1) % kQueueCapacity;
     divisor_ = entry.divisor;
+    bell_now_ = entry.bell;
     left = entry.duration_ticks;
     if (entry.note) notes_waiting_.fetch_sub(1, std::memory_order_release);
     count_.store(count - 1, std::memory_order_release);
@@ -74,7 +91,7 @@ std::uint32_t TunePlayer::onTick() noexcept {
   return divisor_;
 }
 
-void TunePlayer::append(const SoundEntry& entry) {
+void TunePlayer::append(const SoundEntry& entry, bool bell) {
   while (count_.load(std::memory_order_acquire) == kQueueCapacity) {
     startPlayback();
     if (statement_check_) statement_check_();
@@ -83,7 +100,7 @@ void TunePlayer::append(const SoundEntry& entry) {
   host::TickHold hold(tone_);
   const std::uint32_t count = count_.load(std::memory_order_relaxed);
   queue_[(head_ + count) % kQueueCapacity] =
-      Queued{entry.divisor, entry.duration_ticks, entry.note};
+      Queued{entry.divisor, entry.duration_ticks, entry.note, bell};
   if (entry.note) notes_waiting_.fetch_add(1, std::memory_order_release);
   count_.store(count + 1, std::memory_order_release);
 }

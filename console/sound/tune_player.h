@@ -40,8 +40,11 @@ class TunePlayer final : public host::TickSink {
   void bell();
   void waitUntilSilent();
 
-  // The reset's share: silence from the next tick on, queue emptied, defaults back.
+  // The reset's share: the tune silenced from the next tick on, queue emptied, defaults
+  // back. A bell that sounds or is about to keeps sounding to its end.
   void stop();
+  // Waits for such a bell, at the program's end.
+  void finishBell();
 
   bool sounding() const noexcept override { return playing_.load(std::memory_order_acquire); }
   std::uint32_t onTick() noexcept override;
@@ -55,9 +58,10 @@ class TunePlayer final : public host::TickSink {
     std::uint32_t divisor = 0;
     std::uint32_t duration_ticks = 0;
     bool note = false;
+    bool bell = false;
   };
 
-  void append(const SoundEntry& entry);
+  void append(const SoundEntry& entry, bool bell = false);
   void startPlayback();
   void waitForeground();
 
@@ -73,6 +77,7 @@ class TunePlayer final : public host::TickSink {
   std::atomic<std::uint32_t> ticks_left_{0};
   std::atomic<bool> playing_{false};
   std::uint32_t divisor_ = 0;  // what the generator plays now; the tick's
+  bool bell_now_ = false;      // whether that is the bell; the tick's
 };
 
 }  // namespace graf::console

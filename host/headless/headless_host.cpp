@@ -23,7 +23,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
       streams_(own_streams_.get()),
       captured_(options.capture_streams ? static_cast<CapturedStreams*>(streams_) : nullptr),
       records_(options.snapshot_png, options.wav, *streams_),
-      host_{records_.display(display_), keys_, tone_, *files_, *streams_, clock_} {
+      host_{records_.display(display_), signal_keys_, tone_, *files_, *streams_, clock_} {
   if (WavWriter* wav = records_.wav()) {
     recorder_.emplace(wav->sampleRateHz(), [wav](const float* samples, std::size_t count) {
       wav->write(samples, count);

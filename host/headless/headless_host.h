@@ -17,6 +17,7 @@
 #include "host/headless/virtual_tone.h"
 #include "host/host.h"
 #include "host/host_files.h"
+#include "host/posix/end_signals.h"
 #include "host/run_records.h"
 #include "host/sound/tone_recorder.h"
 
@@ -68,6 +69,7 @@ class HeadlessHost {
   VirtualClock clock_;
   HeadlessDisplay display_;
   ScriptedKeys keys_{clock_};
+  SignalKeys signal_keys_{keys_};
   VirtualTone tone_{clock_};
   Host host_;
 };

@@ -33,6 +33,7 @@ class ScriptedKeys final : public KeySource {
   void pressPause() { ++flags_.pause_presses; }
   void pressPrinterEcho() { ++flags_.echo_presses; }
   void closeWindow() { flags_.quit_requested = true; }
+  void deliverEndSignal(int signal_number) { flags_.end_signal = signal_number; }
 
   using Step = std::function<void(ScriptedKeys&)>;
   void onIdle(Step step) { steps_.push_back(std::move(step)); }

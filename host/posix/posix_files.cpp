@@ -1,14 +1,16 @@
 #include "host/posix/posix_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <random>
 #include <system_error>
-#include <vector>
 
+#include "host/posix/beneath_path.h"
 #include "host/posix/errno_mapping.h"
 
 namespace graf::host {
@@ -17,50 +19,36 @@ namespace {
 
 using namespace error_number;
 
-// The names in the directory `dir_fd`, or nothing when it cannot be listed.
-std::optional<std::vector<std::string>> listDirectory(int dir_fd) {
-  const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
-  closedir(dir);
-  return names;
+constexpr int kTemporaryNameTries = 100;
+
+std::string absolutePath(const std::string& directory) {
+  char resolved[PATH_MAX];
+  if (realpath(directory.c_str(), resolved) == nullptr) return {};
+  return resolved;
 }
 
-// Closes a directory descriptor when the walk leaves it.
-class DirFd {
- public:
-  explicit DirFd(int fd) : fd_(fd) {}
-  ~DirFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  DirFd(const DirFd&) = delete;
-  DirFd& operator=(const DirFd&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
+// A hidden name beside the target, which no typed name can reach (a component never
+// begins with a point).
+std::string temporaryName(const std::string& target) {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  thread_local std::minstd_rand random(std::random_device{}());
+  std::string name = "." + target + ".";
+  for (int i = 0; i < 6; ++i) name += kDigits[random() % 36];
+  return name;
+}
 
 }  // namespace
 
 PosixFiles::PosixFiles(const std::string& start_directory)
-    : root_fd_(::open(start_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    : root_fd_(::open(start_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      root_path_(absolutePath(start_directory)) {
   if (root_fd_ < 0)
     throw std::system_error(errno, std::generic_category(), "start directory " + start_directory);
 }
 
 PosixFiles::~PosixFiles() {
-  for (const auto& [handle, device] : open_) ::close(handle);
+  // A file still open was never finished: the file it was to replace stays as it was.
+  while (!open_.empty()) discard(open_.begin()->first);
   ::close(root_fd_);
 }
 
@@ -77,60 +65,113 @@ OpenResult PosixFiles::open(std::string_view full_name, OpenMode mode) {
   // The start directory itself is a directory, not a file.
   if (path.components.empty()) return {.error = kPathFileAccessError};
 
-  DirFd dir(dup(root_fd_));
-  if (dir.get() < 0) return {.error = errorNumberFor(errno, step)};
-  for (std::size_t i = 0; i + 1 < path.components.size(); ++i) {
-    const auto names = listDirectory(dir.get());
-    if (!names) return {.error = errorNumberFor(errno, step)};
-    const auto name = matchEntry(path.components[i], *names);
-    if (!name) return {.error = kPathNotFound};
-    const int next = openat(dir.get(), name->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (next < 0) return {.error = errorNumberFor(errno, step)};
-    dir.reset(next);
-  }
+  BeneathEntry entry = findBeneath(root_fd_, root_path_, path.components, step);
+  if (entry.error != kNone) return {.error = entry.error};
+  if (reading && !entry.exists) return {.error = kFileNotFound};
+  // A directory, a device or a pipe is never opened: reading one could last for ever.
+  if (entry.exists && !S_ISREG(entry.status.st_mode)) return {.error = kPathFileAccessError};
 
-  const auto names = listDirectory(dir.get());
-  if (!names) return {.error = errorNumberFor(errno, step)};
-  auto name = matchEntry(path.components.back(), *names);
-  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // O_NOFOLLOW: an entry swapped for a link since the walk is refused, not followed.
+  // Non-blocking while opening, so that nothing swapped in for it can hang here either.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
   if (reading) {
-    if (!name) return {.error = kFileNotFound};
     flags |= O_RDONLY;
   } else {
-    if (!name) name = newEntryName(path.components.back());
-    flags |= O_WRONLY | O_CREAT | (mode == OpenMode::kAppend ? O_APPEND : 0);
+    flags |= O_WRONLY | (mode == OpenMode::kAppend ? O_APPEND | O_CREAT : 0);
   }
-  // Non-blocking only while opening, so that a pipe without a partner cannot hang here.
-  const int fd = openat(dir.get(), name->c_str(), flags, 0666);
-  if (fd < 0) return {.error = errorNumberFor(errno, step)};
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return {.error = kPathFileAccessError};
+  int fd = -1;
+  if (entry.exists || mode == OpenMode::kAppend) {
+    fd = openat(entry.directory.get(), entry.name.c_str(), flags, 0666);
+    if (fd < 0) return {.error = errorNumberFor(errno, step)};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return {.error = kPathFileAccessError};
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  open_[fd] = S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
-  return {.handle = fd};
+  if (mode != OpenMode::kWrite) {
+    open_[fd] = {};
+    return {.handle = fd};
+  }
+  // The existing file was opened for writing only to learn that it may be written; it
+  // is replaced, never changed in place.
+  if (fd >= 0) ::close(fd);
+  return openReplacement(entry.directory.release(), entry.name,
+                         entry.exists ? &entry.status : nullptr);
 }
 
-bool PosixFiles::isDevice(FileHandle handle) {
-  const auto it = open_.find(handle);
-  return it != open_.end() && it->second;
+OpenResult PosixFiles::openReplacement(int directory, const std::string& target,
+                                       const struct stat* old) {
+  DirFd dir(directory);
+  for (int i = 0; i < kTemporaryNameTries; ++i) {
+    std::string temporary = temporaryName(target);
+    const int fd = openat(dir.get(), temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return {.error = errorNumberFor(errno, FileStep::kOpenForWriting)};
+    }
+    if (old != nullptr) {
+      // The graph keeps its permissions and, where the process may give them, its owner.
+      fchmod(fd, old->st_mode & 07777);
+      if (old->st_uid != geteuid() || old->st_gid != getegid()) {
+        [[maybe_unused]] const int ignored = fchown(fd, old->st_uid, old->st_gid);
+      }
+    }
+    open_[fd] = {dir.release(), std::move(temporary), target};
+    return {.handle = fd};
+  }
+  return {.error = kTooManyFiles};
 }
 
-int PosixFiles::transferError(FileHandle handle, int host_errno) {
-  return errorNumberFor(host_errno,
-                        isDevice(handle) ? FileStep::kDeviceTransfer : FileStep::kDiskTransfer);
+bool PosixFiles::isDevice(FileHandle) {
+  // Only regular files are opened.
+  return false;
+}
+
+int PosixFiles::transferError(int host_errno) {
+  return errorNumberFor(host_errno, FileStep::kDiskTransfer);
 }
 
 int PosixFiles::close(FileHandle handle) {
   const auto it = open_.find(handle);
   if (it == open_.end()) return kPathFileAccessError;
-  const bool device = it->second;
+  const Replacement replacement = it->second;
   open_.erase(it);
-  // The descriptor is gone after close even when it reports a failure; never retry it.
-  if (::close(handle) == 0 || errno == EINTR) return kNone;
-  return errorNumberFor(errno, device ? FileStep::kDeviceTransfer : FileStep::kDiskTransfer);
+  if (replacement.directory < 0) {
+    // The descriptor is gone after close even when it reports a failure; never retry it.
+    if (::close(handle) == 0 || errno == EINTR) return kNone;
+    return transferError(errno);
+  }
+  DirFd dir(replacement.directory);
+  int failure = 0;
+  // A file system that cannot sync (EINVAL) has still taken every byte.
+  if (fsync(handle) != 0 && errno != EINVAL) failure = errno;
+  if (::close(handle) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (failure == 0 && renameat(dir.get(), replacement.temporary.c_str(), dir.get(),
+                               replacement.target.c_str()) != 0)
+    failure = errno;
+  if (failure != 0) {
+    unlinkat(dir.get(), replacement.temporary.c_str(), 0);
+    return transferError(failure);
+  }
+  // The new name itself survives a crash.
+  fsync(dir.get());
+  return kNone;
+}
+
+int PosixFiles::discard(FileHandle handle) {
+  const auto it = open_.find(handle);
+  if (it == open_.end()) return kPathFileAccessError;
+  const Replacement replacement = it->second;
+  open_.erase(it);
+  ::close(handle);
+  if (replacement.directory >= 0) {
+    unlinkat(replacement.directory, replacement.temporary.c_str(), 0);
+    ::close(replacement.directory);
+  }
+  return kNone;
 }
 
 TransferResult PosixFiles::read(FileHandle handle, std::span<std::uint8_t> into) {
@@ -138,7 +179,7 @@ TransferResult PosixFiles::read(FileHandle handle, std::span<std::uint8_t> into)
   for (;;) {
     const ssize_t n = ::read(handle, into.data(), into.size());
     if (n >= 0) return {.bytes = static_cast<std::size_t>(n)};
-    if (errno != EINTR) return {.error = transferError(handle, errno)};
+    if (errno != EINTR) return {.error = transferError(errno)};
   }
 }
 
@@ -152,9 +193,9 @@ TransferResult PosixFiles::write(FileHandle handle, std::span<const std::uint8_t
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    // Out of room: the caller sees fewer bytes taken than given.
+    // Out of room (a full disk, a quota, a size limit): fewer bytes taken than given.
     if (n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return {.bytes = done};
-    return {.bytes = done, .error = transferError(handle, errno)};
+    return {.bytes = done, .error = transferError(errno)};
   }
   return {.bytes = done};
 }
@@ -162,7 +203,7 @@ TransferResult PosixFiles::write(FileHandle handle, std::span<const std::uint8_t
 int PosixFiles::truncate(FileHandle handle) {
   if (!open_.contains(handle)) return kPathFileAccessError;
   if (ftruncate(handle, 0) == 0) return kNone;
-  return transferError(handle, errno);
+  return transferError(errno);
 }
 
 }  // namespace graf::host

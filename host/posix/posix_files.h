@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <unordered_map>
 
@@ -9,7 +11,10 @@ namespace graf::host {
 
 // Files in a POSIX directory tree: drive C: is `start_directory`, whose own directory is
 // the root. Each component is found without regard to case; new files get lower-case
-// names. Character devices and pipes are reported as devices.
+// names. Every name is resolved beneath the start directory, links included. Only
+// regular files are opened. A file opened for writing is written to a new file beside it
+// that replaces it, under the name found and with its permissions, only when closed
+// complete and synced.
 class PosixFiles final : public HostFiles {
  public:
   // Throws std::system_error when the start directory cannot be opened.
@@ -23,17 +28,27 @@ class PosixFiles final : public HostFiles {
   OpenResult open(std::string_view full_name, OpenMode mode) override;
   bool isDevice(FileHandle handle) override;
   int close(FileHandle handle) override;
+  int discard(FileHandle handle) override;
   TransferResult read(FileHandle handle, std::span<std::uint8_t> into) override;
   TransferResult write(FileHandle handle, std::span<const std::uint8_t> bytes) override;
   int truncate(FileHandle handle) override;
 
  private:
-  int transferError(FileHandle handle, int host_errno);
+  // A file being written under a temporary name in `directory`, to become `target`.
+  struct Replacement {
+    int directory = -1;
+    std::string temporary;
+    std::string target;
+  };
+
+  OpenResult openReplacement(int directory, const std::string& target, const struct stat* old);
+  int transferError(int host_errno);
 
   // The start directory stays reachable through this descriptor even if the process
-  // changes its working directory.
+  // changes its working directory; its absolute path places absolute links.
   int root_fd_;
-  std::unordered_map<FileHandle, bool> open_;  // handle -> is a device
+  std::string root_path_;
+  std::unordered_map<FileHandle, Replacement> open_;  // a regular file or a replacement
 };
 
 }  // namespace graf::host

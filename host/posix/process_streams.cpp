@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 
+#include "host/posix/end_signals.h"
+
 namespace graf::host {
 
 bool isConsoleDescriptor(int fd) {
@@ -20,65 +22,70 @@ ProcessStreams::ProcessStreams()
       output_is_console_(isConsoleDescriptor(STDOUT_FILENO)) {}
 
 ProcessStreams::~ProcessStreams() {
-  if (!reader_.joinable()) return;
+  if (!watcher_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  armed_changed_.notify_one();
   const char stop = 0;
   while (write(stop_pipe_[1], &stop, 1) < 0 && errno == EINTR) {
   }
-  reader_.join();
+  watcher_.join();
   ::close(stop_pipe_[0]);
   ::close(stop_pipe_[1]);
 }
 
-void ProcessStreams::readInBackground(std::function<void()> wake) {
-  if (input_is_console_ || reader_.joinable()) return;
-  if (pipe(stop_pipe_) != 0) return;  // then the program's thread reads, as without a window
+void ProcessStreams::watchInput(std::function<void()> wake) {
+  if (input_is_console_ || watcher_.joinable()) return;
+  if (pipe(stop_pipe_) != 0) return;  // then the read blocks, as without a window
   wake_ = std::move(wake);
-  reader_ = std::thread([this] { readerLoop(); });
+  watcher_ = std::thread([this] { watchLoop(); });
 }
 
-void ProcessStreams::readerLoop() {
-  std::array<unsigned char, 4096> chunk{};
-  for (;;) {
-    std::array<pollfd, 2> fds{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{stop_pipe_[0], POLLIN, 0}};
-    if (poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (fds[1].revents != 0) return;
-    if (fds[0].revents == 0) continue;
-    const ssize_t n = read(STDIN_FILENO, chunk.data(), chunk.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (n > 0) {
-        arrived_.insert(arrived_.end(), chunk.begin(), chunk.begin() + n);
-      } else {
-        input_ended_ = true;
-      }
-    }
-    wake_();
-    if (n <= 0) return;
-  }
+void ProcessStreams::armWatch() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    input_ended_ = true;
+    armed_ = true;
   }
-  wake_();
+  armed_changed_.notify_one();
+}
+
+void ProcessStreams::watchLoop() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      armed_changed_.wait(lock, [this] { return armed_ || stopping_; });
+      if (stopping_) return;
+    }
+    std::array<pollfd, 2> fds{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{stop_pipe_[0], POLLIN, 0}};
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno == EINTR) continue;
+    if (fds[1].revents != 0) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      armed_ = false;
+    }
+    // Readable, ended or failed: the program's next read finds out which.
+    wake_();
+  }
 }
 
 int ProcessStreams::readInputByte() {
-  if (reader_.joinable()) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (arrived_.empty()) return input_ended_ ? kInputEnd : kInputNotYet;
-    const int byte = arrived_.front();
-    arrived_.pop_front();
-    return byte;
+  if (watcher_.joinable()) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) == 0) {
+      armWatch();
+      // A byte may have come between the look and the arming; the watch then wakes at
+      // once, so the program looks again.
+      return kInputNotYet;
+    }
   }
   unsigned char byte = 0;
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, &byte, 1);
     if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) continue;
+    // An end signal stops the read; the program ends without waiting for more input.
+    if (n < 0 && errno == EINTR && EndSignals::caught() == 0) continue;
     return kInputEnd;
   }
 }
@@ -87,8 +94,10 @@ namespace {
 void writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nobody is reading; the program goes on without its output
+    if (n < 0 && errno == EINTR && EndSignals::caught() == 0) continue;
+    // Nobody is reading (EPIPE, with SIGPIPE ignored): the program goes on without its
+    // output.
+    if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }

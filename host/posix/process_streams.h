@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -11,10 +11,12 @@ namespace graf::host {
 
 // The process's own standard input, output and error.
 //
-// Threads: by default standard input is read on the program's thread, blocking. A back
-// end whose wait must also see its own events asks for a reader thread instead: it owns
-// the read(2) and hands bytes over under `mutex_`, calling `wake` whenever some arrived
-// or the input ended; the program's thread only takes them, never blocking.
+// Threads: standard input is always read on the program's thread, one byte at a time, so
+// nothing is read ahead of the program (what it leaves in a pipe stays for whoever reads
+// next). By default the read blocks. A back end whose wait must also see its own events
+// asks for a watch thread instead: the read then only takes a byte that is there, and
+// when none is, the watch thread, armed under `mutex_`, polls the input and calls `wake`
+// once it becomes readable (or ends).
 class ProcessStreams final : public Streams {
  public:
   ProcessStreams();
@@ -22,9 +24,10 @@ class ProcessStreams final : public Streams {
   ProcessStreams(const ProcessStreams&) = delete;
   ProcessStreams& operator=(const ProcessStreams&) = delete;
 
-  // Reads a redirected standard input on a thread of its own from now on; readInputByte()
-  // then answers kInputNotYet while nothing has arrived. Does nothing for the console.
-  void readInBackground(std::function<void()> wake);
+  // From now on readInputByte() never blocks on a redirected standard input: it answers
+  // kInputNotYet while no byte is there, and `wake` runs (on another thread) when one
+  // arrives. Does nothing for the console.
+  void watchInput(std::function<void()> wake);
 
   bool inputIsConsole() override { return input_is_console_; }
   bool outputIsConsole() override { return output_is_console_; }
@@ -33,17 +36,19 @@ class ProcessStreams final : public Streams {
   void writeError(std::string_view bytes) override;
 
  private:
-  void readerLoop();
+  void watchLoop();
+  void armWatch();
 
   bool input_is_console_;
   bool output_is_console_;
 
   std::function<void()> wake_;
-  std::thread reader_;
+  std::thread watcher_;
   int stop_pipe_[2] = {-1, -1};
   std::mutex mutex_;
-  std::deque<unsigned char> arrived_;
-  bool input_ended_ = false;
+  std::condition_variable armed_changed_;
+  bool armed_ = false;
+  bool stopping_ = false;
 };
 
 // A pipe or a regular file is not the console; a terminal or another character device

@@ -1,17 +1,38 @@
 #include "host/sdl/window_host.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 namespace graf::host {
 
+namespace {
+
+// SDL's own handlers would turn SIGINT and SIGTERM into a plain close (status 0) and
+// leave SIGHUP alone; the process's handlers do all three.
+bool keepProcessSignalHandlers() {
+  return SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1") == SDL_TRUE;
+}
+
+// Posted from the watch thread: SDL_PushEvent may be called from any thread, and a quit
+// event ends the window's wait.
+void postQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
 WindowHost::WindowHost(const WindowOptions& options)
-    : records_(options.snapshot_png, options.wav, streams_),
+    : hint_set_(keepProcessSignalHandlers()),
+      records_(options.snapshot_png, options.wav, streams_),
       window_(clock_, streams_, {options.scale, options.fullscreen, options.start_directory}),
       audio_(records_.wav()),
       files_(options.start_directory.string()),
-      host_{records_.display(window_), window_, audio_, files_, streams_, clock_} {
+      signal_watch_(postQuit),
+      host_{records_.display(window_), keys_, audio_, files_, streams_, clock_} {
   // The window's events and a redirected standard input wake the one wait together.
-  streams_.readInBackground([this] { window_.wakeForInput(); });
+  streams_.watchInput([this] { window_.wakeForInput(); });
 }
 
 WindowHost::~WindowHost() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/posix/end_signals.h"
 #include "host/posix/posix_files.h"
 #include "host/posix/process_streams.h"
 #include "host/posix/real_clock.h"
@@ -39,12 +40,16 @@ class WindowHost {
   void finish();
 
  private:
+  bool hint_set_;  // before any part starts SDL
   RealClock clock_;
   ProcessStreams streams_;
   RunRecords records_;
   SdlWindow window_;
   SdlAudio audio_;  // ends before the recording is closed
   PosixFiles files_;
+  SignalKeys keys_{window_};
+  // Wakes the window's event wait when an end signal is caught.
+  EndSignalWatch signal_watch_;
   Host host_;
   bool finished_ = false;
 };

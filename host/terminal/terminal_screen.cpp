@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "host/posix/end_signals.h"
 #include "host/terminal/terminal_keys.h"
 
 namespace graf::host {
@@ -204,7 +205,8 @@ void TerminalScreen::pump() {
     clear_ = true;
     pacing_.changedAll();
   }
-  if (session_.endSignal() != 0) flags_.quit_requested = true;
+  // Once caught it stays: the program is ending, whatever it meets on the way.
+  flags_.end_signal = session_.endSignal();
   if (pacing_.due(clock_.now()) || bell_.load()) present();
 }
 
@@ -222,10 +224,15 @@ bool TerminalScreen::keyWaiting() {
 }
 
 KeyFlags TerminalScreen::takeFlags() {
-  const KeyFlags taken = flags_;
+  KeyFlags taken = flags_;
+  // A signal that came after the terminal was given back still ends the run with its
+  // status; the process's own handler (installed before ours) saw it then.
+  if (taken.end_signal == 0) taken.end_signal = session_.endSignal();
+  if (taken.end_signal == 0) taken.end_signal = EndSignals::caught();
   // Once the terminal is gone or a signal ends the run, the request stays.
   flags_ = KeyFlags{};
   flags_.quit_requested = taken.quit_requested;
+  flags_.end_signal = taken.end_signal;
   return taken;
 }
 

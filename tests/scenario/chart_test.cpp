@@ -142,6 +142,20 @@ TEST(Chart, ZeroValueIsOnePixelAndNegativeValueHangsDown) {
   EXPECT_EQ(at(seen.frame, 460, 424), 0);
 }
 
+// A value so far below zero that its corner leaves the 16-bit range still hangs down.
+TEST(Chart, AHugeNegativeValueHangsDownInsteadOfPointingUp) {
+  const auto seen = chartOf(newGraphKeys("2", {"a", "b"}, {"405", "-99575"}));
+  int column2_x = -1;
+  for (int x = 320; x < 640 && column2_x < 0; ++x)
+    if (at(seen.frame, x, 470) != 0) column2_x = x;
+  ASSERT_GE(column2_x, 0) << "column 2 is not drawn below the base line";
+  const int colour = at(seen.frame, column2_x, 470);
+  EXPECT_EQ(at(seen.frame, column2_x, 425), colour);
+  EXPECT_EQ(at(seen.frame, column2_x, 479), colour);
+  for (int y = 16; y < 425; ++y)
+    ASSERT_NE(at(seen.frame, column2_x, y), colour) << "column 2 reaches up to y " << y;
+}
+
 TEST(Chart, TwentyColumnsCutTextsToTwoCharacters) {
   std::vector<std::string> texts, values;
   for (int i = 1; i <= 20; ++i) {

@@ -61,6 +61,43 @@ TEST(ErrorRecovery, LoadingAMissingGraphRestartsTheProgramEachTime) {
   }
 }
 
+// The bell is the console's: neither the restart's reset nor the end cuts it short,
+// even when the key that restarts comes at once (a script, a quick hand).
+TEST(ErrorRecovery, TheBellSoundsWholeThroughTheRestartAndTheEnd) {
+  const std::uint32_t bell_divisor = host::kTimerClockHz / console::TunePlayer::kBellHz;
+  for (const std::string& input :
+       {std::string(31, ' ') + "2\rnosuch\r" + std::string(30, ' ') + "x",
+        std::string(31, ' ') + "2\rnosuch\r"}) {
+    ProgramRun r(input);
+    EXPECT_EQ(r.run(), 0);
+    int bells = 0;
+    for (const auto& tone : r.h.tone.tones()) {
+      if (tone.divisor != bell_divisor) continue;
+      ++bells;
+      EXPECT_EQ(tone.ticks, console::TunePlayer::kBellTicks);
+    }
+    EXPECT_EQ(bells, 1) << input.size();
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP end the program the way a closed window does, with the
+// status a shell expects of a program a signal ended; what was saved is complete.
+TEST(ErrorRecovery, AnEndSignalEndsThroughTheNormalEndingWithItsStatus) {
+  const struct {
+    int signal_number;
+    int status;
+  } cases[] = {{2, 130}, {15, 143}, {1, 129}};
+  for (const auto& c : cases) {
+    ProgramRun r;
+    r.thenType("x1\r1\rjedna\r10\r").thenType("ka\rdemo\r").thenDo([&](host::ScriptedKeys& k) {
+      k.deliverEndSignal(c.signal_number);
+    });
+    EXPECT_EQ(r.run(), c.status);
+    EXPECT_EQ(r.h.files.files["C:\\DEMO.GRF"], " 1 \r\njedna\r\n 10 \r\n");
+    EXPECT_EQ(r.h.files.openHandles(), 0u);
+  }
+}
+
 TEST(ErrorRecovery, MessageTakesTheColourInForceWhenTheFailureHappened) {
   const struct {
     std::string name;

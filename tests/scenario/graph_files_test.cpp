@@ -174,6 +174,27 @@ TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
   EXPECT_TRUE(drawn == loaded);
 }
 
+// Byte 26 would end the file for the load; the save leaves it out, so everything saved
+// loads back.
+TEST(GraphFiles, ATextHoldingByteTwentySixIsSavedWithoutItAndLoadsBack) {
+  ProgramRun r;
+  std::vector<std::string> loaded_rows;
+  r.thenType(
+       "x1\r2\ra\x1a"
+       "b\rc\r1\r2\r")
+      .thenType("ka\rz26\r")
+      .thenType("x2\rz26\r")
+      .thenDo([&](host::ScriptedKeys& k) {
+        loaded_rows = testing::screenRows(r.h.screen());
+        k.closeWindow();
+      });
+  r.run();
+  EXPECT_EQ(r.h.files.files["C:\\Z26.GRF"], " 2 \r\nab\r\n 1 \r\nc\r\n 2 \r\n");
+  ASSERT_FALSE(loaded_rows.empty());
+  EXPECT_NE(loaded_rows[0].rfind("Doslo k chybe!", 0), 0u) << "the load failed";
+  EXPECT_NE(loaded_rows[0].find("ab"), std::string::npos) << loaded_rows[0];
+}
+
 TEST(GraphFiles, ShortFileFailsWithInputPastEnd) {
   ProgramRun r;
   r.h.files.files["C:\\SHORT.GRF"] = " 3 \r\nA\r\n 1 \r\n";

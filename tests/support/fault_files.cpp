@@ -34,6 +34,12 @@ int FaultFiles::close(host::FileHandle handle) {
   return close_error;
 }
 
+int FaultFiles::discard(host::FileHandle handle) {
+  ++discards;
+  if (open_.erase(handle) == 0) return kPathFileAccessError;
+  return 0;
+}
+
 host::TransferResult FaultFiles::read(host::FileHandle handle, std::span<std::uint8_t> into) {
   const auto it = open_.find(handle);
   if (it == open_.end()) return {.error = kPathFileAccessError};

@@ -38,6 +38,9 @@ class FaultFiles final : public host::HostFiles {
   host::OpenResult open(std::string_view full_name, host::OpenMode mode) override;
   bool isDevice(host::FileHandle handle) override;
   int close(host::FileHandle handle) override;
+  // Closes; the in-memory disk keeps what was written, and counts the call.
+  int discard(host::FileHandle handle) override;
+  int discards = 0;
   host::TransferResult read(host::FileHandle handle, std::span<std::uint8_t> into) override;
   host::TransferResult write(host::FileHandle handle, std::span<const std::uint8_t> bytes) override;
   int truncate(host::FileHandle handle) override;

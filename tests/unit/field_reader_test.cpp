@@ -164,6 +164,53 @@ TEST(FieldReader, AFieldLongerThanATextCanHoldIsRefused) {
   EXPECT_EQ(errorOf([&] { ReadField(f.files, 2, text); }), kOutOfStringSpace);
 }
 
+// Every byte a field takes counts, the ones it drops included, so that no source (a run
+// of zeros, an endless number) keeps one field going for ever.
+TEST(FieldReader, EveryKindOfFieldEndsPastItsLimit) {
+  const struct {
+    std::string what;
+    std::string bytes;
+    bool number;
+  } cases[] = {
+      {"number of digits", std::string(40000, '1'), true},
+      {"number of zeros", std::string(40000, '\0'), true},
+      {"text of zeros", "a" + std::string(40000, '\0'), false},
+      {"text of line feeds", "a" + std::string(40000, '\n'), false},
+      {"quoted text of zeros", "\"" + std::string(40000, '\0') + "\"", false},
+  };
+  for (const auto& c : cases) {
+    FileFixture f;
+    f.disk.files["C:\\IN"] = c.bytes + "\r\n";
+    f.files.OpenFile("in", 2, FileMode::kInput);
+    float value = 0;
+    std::string text;
+    EXPECT_EQ(errorOf([&] {
+                if (c.number)
+                  ReadField(f.files, 2, value);
+                else
+                  ReadField(f.files, 2, text);
+              }),
+              kOutOfStringSpace)
+        << c.what;
+  }
+}
+
+// Break, the close button and the end signals are looked at before every read from the
+// host, so a long file cannot keep them waiting.
+TEST(FieldReader, TheCheckBeforeEveryHostReadCanEndTheReading) {
+  struct Stop {};
+  testing::FaultFiles disk;
+  disk.files["C:\\IN"] = std::string(5000, ' ') + "1\r\n";
+  int checks = 0;
+  FileTable files(disk, FileDevices{.before_read = [&checks] {
+                    if (++checks == 3) throw Stop{};
+                  }});
+  files.OpenFile("in", 2, FileMode::kInput);
+  float value = 0;
+  EXPECT_THROW(ReadField(files, 2, value), Stop);
+  EXPECT_EQ(checks, 3);
+}
+
 TEST(FieldReader, ByteTwentySixFromADeviceIsAnOrdinaryByte) {
   FileFixture f;
   f.disk.devices = {"C:\\TTY"};

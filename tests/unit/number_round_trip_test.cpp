@@ -87,19 +87,20 @@ std::optional<std::string> roundTripFault(float x, bool exact) {
 }
 
 // Runs `check(i)` for i in [0, count) on every core, since the sweeps also run in the
-// sanitizer build; gives the first few faults found.
+// sanitizer build; gives the first few faults found. The first share runs on the calling
+// thread, so a build without threads (WebAssembly under node) sweeps on it alone.
 template <typename Check>
 std::vector<std::string> sweep(std::uint64_t count, Check check) {
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::vector<std::string>> faults(workers);
+  auto share = [&](unsigned w) {
+    for (std::uint64_t i = w; i < count && faults[w].size() < 5; i += workers) {
+      check(i, faults[w]);
+    }
+  };
   std::vector<std::thread> threads;
-  for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back([&, w] {
-      for (std::uint64_t i = w; i < count && faults[w].size() < 5; i += workers) {
-        check(i, faults[w]);
-      }
-    });
-  }
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(share, w);
+  share(0);
   for (auto& t : threads) t.join();
   std::vector<std::string> all;
   for (auto& f : faults) all.insert(all.end(), f.begin(), f.end());

@@ -22,7 +22,9 @@ struct Fixture {
     hc.console->SetGraphicsMode(12);
     hc.console->ClearScreen();
   }
-  long beeps() const { return std::ranges::count(hc.streams.output(), '\a'); }
+  long beeps() const {
+    return std::count(hc.streams.output().begin(), hc.streams.output().end(), '\a');
+  }
   std::string row(int r) { return rowTrimmed(hc.screen(), r); }
 
   HeadlessConsole hc;

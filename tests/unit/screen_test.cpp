@@ -217,8 +217,11 @@ TEST_F(ScreenTest, FillBoxRoundsSortsClipsAndReducesTheColour) {
       {20, 20, 20, 20, 20, 20, 20, 15},      // colours above 15 draw as 15
       {21, 20, 21, 20, 256, 21, 20, 0},      // only the low 8 bits count
       {22, 20, 22, 20, 257, 22, 20, 1},
-      {23, 20, 23, 20, -1, 23, 20, 15},                    // -1: the text colour
-      {65536.f + 30, 30, 65536.f + 30, 30, 4, 30, 30, 4},  // taken modulo 65536
+      {23, 20, 23, 20, -1, 23, 20, 15},  // -1: the text colour
+      // Beyond 16 bits a corner is clipped, never wrapped round to the other side.
+      {65536.f + 30, 30, 65536.f + 30, 30, 4, 30, 30, 0},
+      {40, 300, 40, -99575, 5, 40, 0, 5},   // from row 300 up past the top
+      {42, 300, 42, 65546, 8, 42, 400, 8},  // down to the bottom, not up to row 10
   };
   for (const auto& c : cases) {
     screen().FillBox(c.x1, c.y1, c.x2, c.y2, c.colour);

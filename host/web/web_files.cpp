@@ -1,0 +1,48 @@
+#include "host/web/web_files.h"
+
+#include "host/web/web_bridge.h"
+
+namespace graf::host {
+
+namespace {
+
+constexpr const char* kDriveC = "/c";
+
+// The folder exists and holds the page's files before PosixFiles opens it.
+const char* restoredDriveC() {
+  graf_web_restore_files(kDriveC);
+  return kDriveC;
+}
+
+}  // namespace
+
+WebFiles::WebFiles() : files_(restoredDriveC()) {}
+
+OpenResult WebFiles::open(std::string_view full_name, OpenMode mode) {
+  const OpenResult opened = files_.open(full_name, mode);
+  if (opened.error == error_number::kNone && mode != OpenMode::kRead)
+    written_.insert(opened.handle);
+  return opened;
+}
+
+int WebFiles::close(FileHandle handle) {
+  const int error = files_.close(handle);
+  if (written_.erase(handle) != 0) graf_web_post_files(kDriveC);
+  return error;
+}
+
+void WebFiles::import(std::string_view name, std::string_view bytes) {
+  if (!isPlainFileName(name)) return;
+  const std::string host_name = newEntryName(name);
+  graf_web_store_file(kDriveC, host_name.c_str(), bytes.data(), bytes.size());
+}
+
+bool isPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127) return false;
+  }
+  return true;
+}
+
+}  // namespace graf::host

@@ -1,0 +1,126 @@
+#include "host/web/web_screen.h"
+
+#include <variant>
+
+#include "host/web/web_bridge.h"
+#include "host/web/web_keymap.h"
+
+namespace graf::host {
+
+namespace {
+
+constexpr std::size_t kMaxQueuedKeys = 256;
+
+}  // namespace
+
+WebScreen::WebScreen(Clock& clock, WebTone& tone, WebFiles& files)
+    : clock_(clock), tone_(tone), files_(files) {}
+
+bool WebScreen::open(const Frame& frame, const Palette& palette) {
+  frame_ = &frame;
+  palette_ = &palette;
+  rows_.resize(static_cast<std::size_t>(kFrameWidthPx) * kFrameHeightPx);
+  pacing_.changedAll();
+  graf_web_post_note("open", 0);
+  return true;
+}
+
+// The page keeps showing the last picture: the program's end leaves it on the canvas.
+void WebScreen::close() {
+  if (frame_ != nullptr) present();
+  frame_ = nullptr;
+}
+
+void WebScreen::present() {
+  if (frame_ == nullptr || !pacing_.pending()) return;
+  // The palette may change between presents; packing it is cheaper than one row.
+  colours_ = packPalette(*palette_, PixelLayout::kRgbaBytes);
+  const ChangedRows changed = pacing_.take(clock_.now());
+  const int top = changed.top();
+  const int end = changed.end();
+  expandRows(*frame_, colours_, top, end, rows_.data(), kFrameWidthPx * 4);
+  graf_web_post_rows(top, end, rows_.data());
+}
+
+// The sound is rendered in the waits only: a loop that waits for ticks (a foreground tune)
+// must see the player after every single tick, and its statement checks pump.
+void WebScreen::pump() {
+  readInbox();
+  if (pacing_.due(clock_.now())) present();
+}
+
+void WebScreen::readInbox() {
+  char bytes[4096];
+  for (std::size_t n; (n = graf_web_read_inbox(bytes, sizeof bytes)) > 0;) {
+    inbox_.add({bytes, n});
+    inbox_bytes_read_ += n;
+  }
+  while (auto message = inbox_.next()) {
+    if (const auto* key = std::get_if<InboxKey>(&*message)) {
+      handleKey(*key);
+    } else if (const auto* file = std::get_if<InboxFile>(&*message)) {
+      files_.import(file->name, file->bytes);
+    }
+  }
+}
+
+void WebScreen::handleKey(const InboxKey& key) {
+  const KeyPress press = webKeyPress(key.code, key.key, key.mods, key.repeat);
+  if (press.break_request) flags_.break_requested = true;
+  if (press.pause_press) ++flags_.pause_presses;
+  if (press.echo_press) ++flags_.echo_presses;
+  if (press.toggle_fullscreen) graf_web_post_note("fullscreen", 0);
+  if (press.snapshot) graf_web_post_note("snapshot", 0);
+  if (press.key && keys_.size() < kMaxQueuedKeys) keys_.push_back(*press.key);
+}
+
+std::optional<Keystroke> WebScreen::takeKey() {
+  if (keys_.empty()) return std::nullopt;
+  const Keystroke key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool WebScreen::keyWaiting() {
+  return !keys_.empty();
+}
+
+KeyFlags WebScreen::takeFlags() {
+  const KeyFlags flags = flags_;
+  flags_ = {};
+  return flags;
+}
+
+void WebScreen::waitForInput(std::optional<Nanos> deadline) {
+  waitUntil(deadline, true);
+}
+
+void WebScreen::waitForFlags(std::optional<Nanos> deadline) {
+  waitUntil(deadline, false);
+}
+
+void WebScreen::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
+  bool told_idle = false;
+  for (;;) {
+    const int seen = graf_web_wake_count();
+    readInbox();
+    tone_.service();
+    if (flags_.any() || (keys_end_wait && !keys_.empty())) return;
+    double timeout_ms = -1;
+    if (deadline) {
+      const Nanos left = *deadline - clock_.now();
+      if (left <= Nanos::zero()) return;
+      timeout_ms = static_cast<double>(left.count()) / 1e6;
+    }
+    present();
+    // The page (and a test driving it) learns that every key sent so far has been taken
+    // and the picture is complete.
+    if (!told_idle && keys_end_wait) {
+      graf_web_post_note("idle", static_cast<int>(inbox_bytes_read_));
+      told_idle = true;
+    }
+    tone_.block(seen, timeout_ms);
+  }
+}
+
+}  // namespace graf::host

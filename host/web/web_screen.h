@@ -1,0 +1,59 @@
+#pragma once
+
+// The screen and keyboard of the page: the frame goes to the page's canvas as RGBA rows,
+// keys come from the shared inbox as KeyboardEvent names and go through the PC keyboard
+// table. Waits block on the shared wake counter, which the page bumps for every message
+// and the audio side when it wants samples.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/presentation.h"
+#include "host/web/web_files.h"
+#include "host/web/web_inbox.h"
+#include "host/web/web_tone.h"
+
+namespace graf::host {
+
+class WebScreen final : public Display, public KeySource {
+ public:
+  WebScreen(Clock& clock, WebTone& tone, WebFiles& files);
+
+  // Display
+  bool open(const Frame& frame, const Palette& palette) override;
+  void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
+  void close() override;
+  // Shows what changed now, before the program blocks.
+  void present();
+
+  // Keys
+  void pump() override;
+  std::optional<Keystroke> takeKey() override;
+  bool keyWaiting() override;
+  void discardKeys() override { keys_.clear(); }
+  KeyFlags takeFlags() override;
+  void waitForInput(std::optional<Nanos> deadline) override;
+  void waitForFlags(std::optional<Nanos> deadline) override;
+
+ private:
+  void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
+  void readInbox();
+  void handleKey(const InboxKey& key);
+
+  Clock& clock_;
+  WebTone& tone_;
+  WebFiles& files_;
+  const Frame* frame_ = nullptr;
+  const Palette* palette_ = nullptr;
+  std::array<std::uint32_t, 16> colours_{};
+  std::vector<std::uint32_t> rows_;
+  PresentPacing pacing_;
+  InboxReader inbox_;
+  std::size_t inbox_bytes_read_ = 0;
+  std::deque<Keystroke> keys_;
+  KeyFlags flags_;
+};
+
+}  // namespace graf::host

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The browser page in headless Chromium, against the headless program: the banner, the
+# worked example typed as keyboard events, a graph saved, kept over a reload and loaded
+# again, menu choice 3, and the tune as the page's audio side played it.
+# Usage: page_test.sh NATIVE_GRAF TUNE_PROBE   (the page must be built in build-web/)
+set -euo pipefail
+graf="$(realpath "$1")"
+probe="$(realpath "$2")"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$root/tests/web"
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+source "$root/tests/e2e/lib/tones.sh"
+
+[ -x /usr/bin/chromium ] || { echo "SKIP: chromium is not installed"; exit 0; }
+[ -d "$here/node_modules/puppeteer-core" ] || {
+  echo "SKIP: puppeteer-core is not installed in tests/web (tools/install-deps does it)"
+  exit 0
+}
+[ -f "$root/build-web/graf.wasm" ] || { echo "no page: run tools/build-web first"; exit 1; }
+
+# What the headless program shows for the same keys.
+mkdir -p "$work/native" "$work/page"
+(cd "$work/native" && "$graf" --headless --snapshot banner.png </dev/null >/dev/null)
+(cd "$work/native" &&
+  printf '%31s1\r3\rjedna\rdva\rtri\r10\r20\r5\r' | "$graf" --headless --snapshot chart.png)
+
+"$root/tools/serve-web" --port 0 --dir "$root/build-web" >"$work/address" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/address" ] && break; sleep 0.1; done
+url=$(head -1 "$work/address")
+[ -n "$url" ] || { echo "the server did not start"; exit 1; }
+
+if ! node --no-experimental-fetch "$here/drive_page.mjs" "$url" "$work/page"; then
+  [ -f "$work/page/failure.png" ] && cp "$work/page/failure.png" "$root/build-web/failure-ACTUAL.png" &&
+    echo "the page's screen at the failure: build-web/failure-ACTUAL.png"
+  exit 1
+fi
+cat "$work/page/report.txt"
+
+same() {  # what: the two pictures must be equal pixel for pixel
+  local diff
+  diff=$(compare -metric AE "$2" "$3" null: 2>&1 || true)
+  if [ "$diff" != "0" ]; then
+    cp "$3" "$root/build-web/${1// /-}-ACTUAL.png"
+    echo "$1: $diff pixels differ from the headless program (build-web/${1// /-}-ACTUAL.png)"
+    exit 1
+  fi
+  echo "$1: pixel-identical to the headless program"
+}
+same banner "$work/native/banner.png" "$work/page/banner.png"
+same "Print Screen's picture" "$work/native/banner.png" "$work/page/downloads/graf-0001.png"
+grep -q '^full screen after Alt+Enter true$' "$work/page/report.txt" || { echo "Alt+Enter: no full screen"; exit 1; }
+same chart "$work/native/chart.png" "$work/page/chart.png"
+
+# The graph the page kept holds the bytes the headless program saves, and loads in it as
+# the page drew it.
+mkdir "$work/saved"
+(cd "$work/saved" &&
+  printf '%31s1\r3\rjedna\rdva\rtri\r10\r20\r5\r%30sxa\rgraf1\r' | "$graf" --headless >/dev/null)
+cmp "$work/saved/graf1.grf" "$work/page/graf1.grf" || { echo "graf1.grf differs"; exit 1; }
+echo "graf1.grf: the bytes the headless program saves"
+cp "$work/page/graf1.grf" "$work/native/"
+(cd "$work/native" && printf '%31s2\rgraf1\r' | "$graf" --headless --snapshot loaded.png)
+same loaded "$work/native/loaded.png" "$work/page/loaded.png"
+
+grep -q '^exit status 0$' "$work/page/report.txt" || { echo "menu choice 3 did not end with 0"; exit 1; }
+grep -q '^run again shown true$' "$work/page/report.txt" || { echo "no run-again button"; exit 1; }
+if grep -q '^page errors' "$work/page/report.txt"; then exit 1; fi
+
+check_tones page "$welcome_tune" "$work/page/tune.raw" "$(cat "$work/page/tune.rate")"
+echo "page test ok"
