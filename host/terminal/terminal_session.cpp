@@ -82,7 +82,7 @@ void chain(const struct sigaction& previous, int signal_number) {
   }
 }
 
-extern "C" void onEndSignal(int signal_number) {
+extern "C" void onTerminalEndSignal(int signal_number) {
   const int saved_errno = errno;
   giveBack();
   g_terminal.ended = 1;
@@ -94,7 +94,7 @@ extern "C" void onEndSignal(int signal_number) {
   errno = saved_errno;
 }
 
-extern "C" void onCrashSignal(int signal_number) {
+extern "C" void onTerminalCrashSignal(int signal_number) {
   giveBack();
   // The handler was reset on entry: raised again, the signal ends the process as it
   // would have (with its core dump).
@@ -112,7 +112,7 @@ void stopHere() {
   std::raise(SIGTSTP);  // stops here until continued
 }
 
-extern "C" void onControlSignal(int signal_number);
+extern "C" void onTerminalControlSignal(int signal_number);
 
 void install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
@@ -125,13 +125,13 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
   sigaction(signal_number, &action, previous);
 }
 
-extern "C" void onControlSignal(int signal_number) {
+extern "C" void onTerminalControlSignal(int signal_number) {
   const int saved_errno = errno;
   if (signal_number == SIGTSTP) {
     if (!g_terminal.ended) {
       stopHere();
       // Continued: the handler is ours again and the terminal taken back.
-      install(SIGTSTP, onControlSignal, SA_RESTART, nullptr);
+      install(SIGTSTP, onTerminalControlSignal, SA_RESTART, nullptr);
       takeAgain();
     } else {
       std::signal(SIGTSTP, SIG_DFL);
@@ -206,13 +206,18 @@ bool TerminalSession::open() {
   // Until setModes(), giving back is the termios alone.
   g_terminal.restore_length = 0;
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
-    install(kEndSignals[i], onEndSignal, 0, &g_previous_end[i]);
+    install(kEndSignals[i], onTerminalEndSignal, 0, &g_previous_end[i]);
+    // A signal ignored when graf was started (nohup) stays ignored.
+    if ((g_previous_end[i].sa_flags & SA_SIGINFO) == 0 && g_previous_end[i].sa_handler == SIG_IGN) {
+      sigaction(kEndSignals[i], &g_previous_end[i], nullptr);
+    }
   }
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    install(kCrashSignals[i], onCrashSignal, SA_RESETHAND | SA_NODEFER, &g_previous_crash[i]);
+    install(kCrashSignals[i], onTerminalCrashSignal, SA_RESETHAND | SA_NODEFER,
+            &g_previous_crash[i]);
   }
   for (std::size_t i = 0; i < std::size(kControlSignals); ++i) {
-    install(kControlSignals[i], onControlSignal, SA_RESTART, &g_previous_control[i]);
+    install(kControlSignals[i], onTerminalControlSignal, SA_RESTART, &g_previous_control[i]);
   }
   g_terminal.previous_terminate = std::set_terminate(onTerminate);
   open_ = true;
