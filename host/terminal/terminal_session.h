@@ -12,6 +12,7 @@
 
 #include <termios.h>
 
+#include <atomic>
 #include <string>
 
 namespace graf::host {
@@ -57,7 +58,7 @@ class TerminalSession {
   void suspend();
 
  private:
-  bool open_ = false;
+  std::atomic<bool> open_{false};  // read by wake() from other threads
 };
 
 }  // namespace graf::host
