@@ -91,8 +91,10 @@ EndSignalWatch::EndSignalWatch(std::function<void()> on_signal) {
       if (fds[1].revents != 0) return;
       if (const int signal_number = EndSignals::caught(); signal_number != 0) {
         // The signal may have reached another thread; the owner's blocking call must
-        // return too.
+        // return too. (A WebAssembly build has one thread and no such call.)
+#ifndef __EMSCRIPTEN__
         pthread_kill(owner, signal_number);
+#endif
         on_signal();
         return;
       }

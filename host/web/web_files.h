@@ -25,6 +25,11 @@ class WebFiles final : public HostFiles {
   OpenResult open(std::string_view full_name, OpenMode mode) override;
   bool isDevice(FileHandle handle) override { return files_.isDevice(handle); }
   int close(FileHandle handle) override;
+  // Nothing was kept on the disk, so nothing goes to the page's store either.
+  int discard(FileHandle handle) override {
+    written_.erase(handle);
+    return files_.discard(handle);
+  }
   TransferResult read(FileHandle handle, std::span<std::uint8_t> into) override {
     return files_.read(handle, into);
   }

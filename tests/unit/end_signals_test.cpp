@@ -42,6 +42,9 @@ TEST(EndSignals, ASignalIsRecordedWakesThePollAndEndsTheWaits) {
 }
 
 TEST(EndSignals, AClosedPipeAndASizeLimitAreErrorsNotKills) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "WebAssembly under node has no pipes between threads and no size limit";
+#endif
   const EndSignals signals;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -55,6 +58,9 @@ TEST(EndSignals, AClosedPipeAndASizeLimitAreErrorsNotKills) {
 }
 
 TEST(EndSignals, TheWatchRunsOnceOnTheSignalAndEndsWithoutOne) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "WebAssembly under node runs no second thread";
+#endif
   defaultDispositions();
   const EndSignals signals;
   std::atomic<int> runs{0};

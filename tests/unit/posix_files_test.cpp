@@ -277,6 +277,9 @@ int errorUnderSizeLimit(rlim_t limit_bytes, const std::function<void()>& save) {
 }
 
 TEST_F(PosixFilesTest, ASaveThatFailsLeavesTheOldGraphAndNoStrayFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "WebAssembly under node has no file-size limit";
+#endif
   const std::string old = " 1 \r\nold\r\n 5 \r\n";
   spit(start_ / "demo.grf", old);
   const auto save = [this](std::string_view name) {
@@ -295,6 +298,9 @@ TEST_F(PosixFilesTest, ASaveThatFailsLeavesTheOldGraphAndNoStrayFile) {
 
 // A small tmpfs filled to the brim: the full disk is error 61 and the old graph stays.
 TEST_F(PosixFilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system passed through to WebAssembly mounts nothing";
+#else
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const fs::path disk = parent_ / "disk";
   fs::create_directory(disk);
@@ -322,6 +328,7 @@ TEST_F(PosixFilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
     EXPECT_EQ(namesIn(disk), (std::vector<std::string>{"demo.grf", "filler"}));
   }
   umount(disk.c_str());
+#endif
 }
 
 // A local disk never fails a close, so the descriptor is taken away behind the host's back:
