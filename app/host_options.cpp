@@ -12,6 +12,10 @@ bool parseScale(const std::string& text, int& scale) {
   return ec == std::errc{} && ptr == end && scale >= 1 && scale <= 16;
 }
 
+bool isColourDepth(const std::string& text) {
+  return text == "24bit" || text == "256" || text == "16" || text == "none";
+}
+
 }  // namespace
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
@@ -34,6 +38,16 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     if (arg == "--version") return ShowVersion{};
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--terminal" || arg == "--terminal=cells" || arg == "--terminal=auto") {
+      // Cells are what every terminal shows; pixels are not drawn yet, so auto is cells.
+      options.terminal = true;
+    } else if (arg.rfind("--terminal=", 0) == 0) {
+      return BadOptions{"--terminal takes cells or auto (pixels are not available yet)"};
+    } else if (arg.rfind("--terminal-colors=", 0) == 0) {
+      options.terminal_colours = arg.substr(std::string("--terminal-colors=").size());
+      if (!isColourDepth(options.terminal_colours)) {
+        return BadOptions{"--terminal-colors takes 24bit, 256, 16 or none"};
+      }
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--scale") {
@@ -54,6 +68,9 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       return BadOptions{"unknown option " + arg};
     }
   }
+  if (options.headless && options.terminal) {
+    return BadOptions{"--headless and --terminal cannot be used together"};
+  }
   if (options.render) {
     if (graphs.empty()) return BadOptions{"--render takes at least one graph file"};
     options.render_graphs = std::move(graphs);
@@ -66,7 +83,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageLine() {
-  return "usage: graf [--headless] [--scale N] [--fullscreen] [--dir DIR] [--snapshot FILE.png] "
+  return "usage: graf [--headless | --terminal[=cells|auto]] [--terminal-colors=DEPTH] "
+         "[--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
          "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] | graf --help | "
          "graf --version";
 }
@@ -77,6 +95,8 @@ std::string helpText() {
          "A bar-chart program for a 640x480 sixteen-colour screen. The program itself takes\n"
          "no arguments; these options only choose how its screen and sound reach you.\n\n"
          "  --headless           no window and no sound device; time is virtual\n"
+         "  --terminal           the screen as text and block cells in this terminal\n"
+         "  --terminal-colors=D  24bit, 256, 16 or none instead of what the terminal has\n"
          "  --scale N            show the screen N times enlarged (default: what fits)\n"
          "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
          "  --snapshot FILE.png  write the last screen as a PNG when the program ends\n"
@@ -88,10 +108,12 @@ std::string helpText() {
          "  --out DIR            with --render: write the pictures into DIR\n"
          "  --help               show this text\n"
          "  --version            show the version\n\n"
-         "Keys are read from the window, or from standard input when it is a pipe or a\n"
-         "file. Graph files NAME.grf are kept in the directory graf was started in.\n"
+         "Keys are read from the window (or the terminal), or from standard input when it\n"
+         "is a pipe or a file. In the terminal F12 stands for Ctrl+Break, Ctrl+S for Pause\n"
+         "and Ctrl+P for Ctrl+PrtSc; Ctrl+Z suspends. Graph files NAME.grf are kept in\n"
+         "the directory graf was started in.\n"
          "Exit status: 0 after a normal end, 1 after an unrecoverable error, 2 for bad\n"
-         "options.\n";
+         "options, 128 + N after signal N in the terminal.\n";
 }
 
 }  // namespace graf::app

@@ -12,9 +12,12 @@
 #include "app/program.h"
 #include "app/render_graphs.h"
 #include "console/console.h"
+#include "console/screen/font.h"
 #include "host/headless/headless_host.h"
 #include "host/posix/documents_folder.h"
 #include "host/posix/end_signals.h"
+#include "host/terminal/terminal_features.h"
+#include "host/terminal/terminal_host.h"
 #if GRAF_WITH_WINDOW
 #include "host/sdl/window_host.h"
 #endif
@@ -71,6 +74,15 @@ int runHeadless(const HostOptions& options, const Start& start) {
   return runOn(headless, start);
 }
 
+int runTerminal(const HostOptions& options, const Start& start) {
+  graf::host::TerminalHost terminal(
+      graf::console::kFontCp437, {.start_directory = start.directory,
+                                  .colours = graf::host::parseColourDepth(options.terminal_colours),
+                                  .snapshot_png = options.snapshot_png,
+                                  .wav = options.wav});
+  return runOn(terminal, start);
+}
+
 int runWindow(const HostOptions& options, const Start& start) {
 #if GRAF_WITH_WEB
   // The page is the window of this build; its files are the page's own.
@@ -88,7 +100,7 @@ int runWindow(const HostOptions& options, const Start& start) {
 #else
   (void)options;
   (void)start;
-  std::cerr << "graf: this build has no window; run graf --headless\n";
+  std::cerr << "graf: this build has no window; run graf --terminal or graf --headless\n";
   return 1;
 #endif
 }
@@ -161,5 +173,6 @@ int main(int argc, char** argv) {
   }
   const Start start = startFrom(options, documents);
   const graf::host::EndSignals signals;
+  if (options.terminal) return runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
 }

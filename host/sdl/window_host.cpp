@@ -1,6 +1,7 @@
 #include "host/sdl/window_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 namespace graf::host {
 
@@ -46,8 +47,12 @@ void WindowHost::finish() {
   const bool window_failed = !window_.failureReason().empty();
   records_.finish(!window_failed);
   if (window_failed) {
+    // Started from a terminal, the program can show its screen right there.
+    const bool in_terminal = ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0;
     streams_.writeError("graf: no window could be opened (" + window_.failureReason() +
-                        "); run graf --headless to go without a display\n");
+                        (in_terminal ? "); run graf --terminal to use this terminal, or graf "
+                                       "--headless to go without a display\n"
+                                     : "); run graf --headless to go without a display\n"));
   }
 }
 

@@ -72,3 +72,35 @@ TEST(HostOptions, NamesTheStartDirectoryTheGraphToOpenAndTheGraphsToRender) {
 
 }  // namespace
 }  // namespace graf::app
+
+namespace graf::app {
+namespace {
+
+TEST(HostOptions, TerminalAndItsColours) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    std::string colours;
+  } cases[] = {
+      {{"--terminal"}, true, ""},
+      {{"--terminal=cells"}, true, ""},
+      {{"--terminal=auto", "--terminal-colors=16"}, true, "16"},
+      {{"--terminal", "--terminal-colors=24bit"}, true, "24bit"},
+      {{"--terminal", "--terminal-colors=none"}, true, "none"},
+      {{"--terminal", "--terminal-colors=8"}, false, ""},
+      {{"--terminal=pixels"}, false, ""},
+      {{"--terminal=sideways"}, false, ""},
+      {{"--terminal", "--headless"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseHostOptions(c.args);
+    const auto* options = std::get_if<HostOptions>(&parsed);
+    ASSERT_EQ(options != nullptr, c.ok) << ::testing::PrintToString(c.args);
+    if (!options) continue;
+    EXPECT_TRUE(options->terminal);
+    EXPECT_EQ(options->terminal_colours, c.colours);
+  }
+}
+
+}  // namespace
+}  // namespace graf::app

@@ -1,0 +1,163 @@
+#include "host/terminal/cell_decomposition.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "host/terminal/cp437_unicode.h"
+
+namespace graf::host {
+namespace {
+
+using Bits = CellDecomposer::Bits;
+
+Bits operator~(const Bits& b) {
+  return {~b.top, ~b.bottom};
+}
+Bits operator&(const Bits& a, const Bits& b) {
+  return {a.top & b.top, a.bottom & b.bottom};
+}
+int count(const Bits& b) {
+  return std::popcount(b.top) + std::popcount(b.bottom);
+}
+
+void setRow(Bits& bits, int row, std::uint8_t byte) {
+  std::uint64_t& half = row < 8 ? bits.top : bits.bottom;
+  half |= std::uint64_t{byte} << (8 * (7 - row % 8));
+}
+
+Bits fromRows(const std::array<std::uint8_t, 16>& rows) {
+  Bits bits;
+  for (int r = 0; r < 16; ++r) setRow(bits, r, rows[static_cast<std::size_t>(r)]);
+  return bits;
+}
+
+struct Shape {
+  Bits bits;  // the pixels drawn in the foreground
+  char32_t ch;
+};
+
+// The block elements a partly covered cell can be drawn with. Their complements are the
+// same characters with the colours swapped, so the upper and right blocks need no entry.
+std::vector<Shape> makeShapes(BlockElements blocks) {
+  std::vector<Shape> shapes;
+  if (blocks == BlockElements::kHalves) {
+    std::array<std::uint8_t, 16> lower{}, left{};
+    for (int r = 8; r < 16; ++r) lower[static_cast<std::size_t>(r)] = 0xFF;
+    left.fill(0xF0);
+    shapes.push_back({fromRows(lower), U'\u2584'});
+    shapes.push_back({fromRows(left), U'\u258C'});
+    return shapes;
+  }
+  for (int k = 1; k <= 7; ++k) {  // lower k eighths: 2 pixel rows a step
+    std::array<std::uint8_t, 16> rows{};
+    for (int r = 16 - 2 * k; r < 16; ++r) rows[static_cast<std::size_t>(r)] = 0xFF;
+    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2580 + k)});
+  }
+  for (int k = 1; k <= 7; ++k) {  // left k eighths: 1 pixel column a step
+    std::array<std::uint8_t, 16> rows{};
+    rows.fill(static_cast<std::uint8_t>(0xFF00 >> k));
+    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2590 - k)});
+  }
+  const auto quadrants = [](bool ul, bool ur, bool ll, bool lr, char32_t ch) {
+    std::array<std::uint8_t, 16> rows{};
+    for (int r = 0; r < 16; ++r) {
+      const bool left = r < 8 ? ul : ll, right = r < 8 ? ur : lr;
+      rows[static_cast<std::size_t>(r)] =
+          static_cast<std::uint8_t>((left ? 0xF0 : 0) | (right ? 0x0F : 0));
+    }
+    return Shape{fromRows(rows), ch};
+  };
+  shapes.push_back(quadrants(true, false, false, false, U'\u2598'));
+  shapes.push_back(quadrants(false, true, false, false, U'\u259D'));
+  shapes.push_back(quadrants(false, false, true, false, U'\u2596'));
+  shapes.push_back(quadrants(false, false, false, true, U'\u2597'));
+  shapes.push_back(quadrants(true, false, false, true, U'\u259A'));
+  shapes.push_back(quadrants(false, true, true, false, U'\u259E'));
+  return shapes;
+}
+
+const std::vector<Shape>& blockShapes(BlockElements blocks) {
+  static const std::vector<Shape> eighths = makeShapes(BlockElements::kEighths);
+  static const std::vector<Shape> halves = makeShapes(BlockElements::kHalves);
+  return blocks == BlockElements::kHalves ? halves : eighths;
+}
+
+}  // namespace
+
+CellDecomposer::CellDecomposer(const GlyphTable& font, BlockElements blocks) : blocks_(blocks) {
+  // Printable ASCII first, so that a shape shared with another code reads as ASCII; the
+  // blank and the full block are found by their colours instead.
+  for (int c = 32; c < 127; ++c) glyphs_.emplace(fromRows(font[static_cast<std::size_t>(c)]), c);
+  for (int c = 0; c < 256; ++c) glyphs_.emplace(fromRows(font[static_cast<std::size_t>(c)]), c);
+}
+
+Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
+  std::array<Bits, 16> masks{};
+  std::array<int, 16> counts{};
+  for (int r = 0; r < kCellHeightPx; ++r) {
+    const std::uint8_t* px = frame.data() +
+                             static_cast<std::size_t>((row * kCellHeightPx + r) * kFrameWidthPx) +
+                             static_cast<std::size_t>(column * kCellWidthPx);
+    for (int x = 0; x < kCellWidthPx; ++x) {
+      const int colour = px[x] & 0x0F;
+      setRow(masks[static_cast<std::size_t>(colour)], r, static_cast<std::uint8_t>(0x80 >> x));
+      ++counts[static_cast<std::size_t>(colour)];
+    }
+  }
+  std::array<std::uint8_t, 16> present{};
+  std::size_t n = 0;
+  for (std::uint8_t c = 0; c < 16; ++c) {
+    if (counts[c] != 0) present[n++] = c;
+  }
+  if (n == 1) return {U' ', present[0], present[0]};
+
+  // The fewer pixels are the character's, the others its background.
+  std::sort(present.begin(), present.begin() + static_cast<std::ptrdiff_t>(n),
+            [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
+  if (n == 2) {
+    const std::uint8_t back = present[0], fore = present[1];
+    if (const auto it = glyphs_.find(masks[fore]); it != glyphs_.end()) {
+      return {cp437ToUnicode(it->second), fore, back};
+    }
+    if (const auto it = glyphs_.find(masks[back]); it != glyphs_.end()) {
+      return {cp437ToUnicode(it->second), back, fore};
+    }
+  }
+
+  // No glyph: the block element and the colour pair that miss the fewest pixels. A third
+  // colour (text over a bar's edge) is a miss whichever pair is taken.
+  Cell best{U' ', present[0], present[0]};
+  int best_misses = kCellWidthPx * kCellHeightPx - counts[present[0]];
+  for (std::size_t f = 0; f < n; ++f) {
+    for (std::size_t b = 0; b < n; ++b) {
+      const std::uint8_t fore = present[f], back = present[b];
+      if (f == b) continue;
+      for (const Shape& shape : blockShapes(blocks_)) {
+        const int misses = count(shape.bits & ~masks[fore]) + count(~shape.bits & ~masks[back]);
+        if (misses < best_misses) {
+          best_misses = misses;
+          best = {shape.ch, fore, back};
+        }
+      }
+    }
+  }
+  return best;
+}
+
+void CellDecomposer::decompose(const Frame& frame, CellGrid& cells) const {
+  decomposeRows(frame, 0, kFrameHeightPx, cells);
+}
+
+void CellDecomposer::decomposeRows(const Frame& frame, int top_px, int end_px,
+                                   CellGrid& cells) const {
+  const int first = std::max(top_px, 0) / kCellHeightPx;
+  const int last = (std::min(end_px, kFrameHeightPx) + kCellHeightPx - 1) / kCellHeightPx;
+  for (int row = first; row < last; ++row) {
+    for (int column = 0; column < kCellColumns; ++column) {
+      cells[static_cast<std::size_t>(row * kCellColumns + column)] = cellAt(frame, row, column);
+    }
+  }
+}
+
+}  // namespace graf::host

@@ -1,0 +1,80 @@
+#include "host/terminal/terminal_features.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace graf::host {
+
+bool TerminalFeatures::take(const TerminalReply& reply) {
+  if (reply.dcs) {
+    // XTGETTCAP: "1+r" and the hex of the name when the terminal has it.
+    if (reply.body.rfind("1+r524742", 0) == 0 || reply.body.rfind("1+r5463", 0) == 0) {
+      truecolour = true;
+      return true;
+    }
+    return reply.body.find("+r") != std::string::npos;
+  }
+  if (reply.prefix != '?') return false;
+  if (reply.final == 'u' && reply.intermediates.empty()) {
+    kitty_keys = true;
+    return true;
+  }
+  if (reply.final == 'y' && reply.intermediates == "$" && !reply.params.empty() &&
+      reply.params[0] == 2026) {
+    // 1 set, 2 reset: known either way; 0 and 4 are not.
+    synchronized = reply.params.size() > 1 && (reply.params[1] == 1 || reply.params[1] == 2);
+    return true;
+  }
+  if (reply.final == 'c' && reply.intermediates.empty()) {
+    sixel = std::find(reply.params.begin() + (reply.params.empty() ? 0 : 1), reply.params.end(),
+                      4) != reply.params.end();
+    answered = true;
+    return true;
+  }
+  return false;
+}
+
+std::string featureQueries() {
+  return "\x1b[?u"              // kitty keyboard flags
+         "\x1b[?2026$p"         // synchronized output
+         "\x1bP+q524742\x1b\\"  // XTGETTCAP RGB
+         "\x1bP+q5463\x1b\\"    // XTGETTCAP Tc
+         "\x1b[c";              // device attributes, last
+}
+
+std::optional<ColourDepth> parseColourDepth(std::string_view text) {
+  if (text == "24bit" || text == "truecolor") return ColourDepth::kTrueColour;
+  if (text == "256") return ColourDepth::k256;
+  if (text == "16") return ColourDepth::k16;
+  if (text == "none") return ColourDepth::kNone;
+  return std::nullopt;
+}
+
+ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env,
+                              const TerminalFeatures& features,
+                              std::optional<ColourDepth> override_depth) {
+  if (override_depth) return *override_depth;
+  const auto value = [&](const char* name) -> std::string_view {
+    const char* v = env(name);
+    return v ? v : "";
+  };
+  if (!value("NO_COLOR").empty()) return ColourDepth::kNone;
+  const bool tmux = !value("TMUX").empty();
+  const std::string_view colorterm = value("COLORTERM");
+  const bool says_truecolour = colorterm == "truecolor" || colorterm == "24bit";
+  if (features.truecolour || (says_truecolour && !tmux)) return ColourDepth::kTrueColour;
+  const std::string_view term = value("TERM");
+  if (tmux || term.find("256color") != std::string_view::npos ||
+      term.find("direct") != std::string_view::npos || says_truecolour) {
+    return ColourDepth::k256;
+  }
+  return ColourDepth::k16;
+}
+
+BlockElements blockElementsFor(const std::function<const char*(const char*)>& env) {
+  const char* term = env("TERM");
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0 ? BlockElements::kHalves
+                                                                : BlockElements::kEighths;
+}
+
+}  // namespace graf::host

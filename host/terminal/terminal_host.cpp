@@ -1,0 +1,39 @@
+#include "host/terminal/terminal_host.h"
+
+namespace graf::host {
+namespace {
+
+// The bell's tone (800 Hz): the terminal rings its own bell for it.
+constexpr std::uint32_t kBellDivisor = kTimerClockHz / 800;
+
+}  // namespace
+
+TerminalHost::TerminalHost(const GlyphTable& font, const TerminalOptions& options)
+    : records_(options.snapshot_png, options.wav, streams_),
+      screen_(clock_, streams_, font, {options.colours, options.start_directory}),
+      tone_(records_.wav(),
+            [this](std::uint32_t divisor) {
+              if (divisor == kBellDivisor) screen_.ringBell();
+            }),
+      files_(options.start_directory.string()),
+      host_{records_.display(screen_), screen_, tone_, files_, streams_, clock_} {}
+
+TerminalHost::~TerminalHost() {
+  finish();
+}
+
+void TerminalHost::finish() {
+  if (finished_) return;
+  finished_ = true;
+  tone_.stop();
+  screen_.close();
+  const bool failed = !screen_.failureReason().empty();
+  records_.finish(!failed);
+  if (failed) {
+    streams_.writeError("graf: the terminal cannot show the screen (" + screen_.failureReason() +
+                        "); run graf in a terminal, or graf --headless to go without a "
+                        "screen\n");
+  }
+}
+
+}  // namespace graf::host

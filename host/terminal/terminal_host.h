@@ -1,0 +1,59 @@
+#pragma once
+
+// The terminal back end assembled: the screen and keys in the terminal graf was started
+// from, a silent real-time tick (the bell is the terminal's own), disk files in the start
+// directory and the process's streams, held while the screen is up.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/host.h"
+#include "host/posix/posix_files.h"
+#include "host/posix/process_streams.h"
+#include "host/posix/real_clock.h"
+#include "host/run_records.h"
+#include "host/sound/tick_thread.h"
+#include "host/terminal/held_streams.h"
+#include "host/terminal/terminal_screen.h"
+
+namespace graf::host {
+
+struct TerminalOptions {
+  std::filesystem::path start_directory = ".";
+  std::optional<ColourDepth> colours;
+  std::string snapshot_png;
+  std::string wav;
+};
+
+class TerminalHost {
+ public:
+  // `font` is the font the console draws with (the host reads cells back by it); it must
+  // outlive the host.
+  TerminalHost(const GlyphTable& font, const TerminalOptions& options);
+  ~TerminalHost();
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  Host& host() { return host_; }
+  // The signal that ended the run (SIGINT, SIGTERM, SIGHUP), or 0.
+  int endSignal() const { return screen_.endSignal(); }
+  long bytesSent() const { return screen_.bytesSent(); }
+
+  // Stops the tick, closes the recording and reports what went wrong: a terminal that
+  // could not be taken (with a hint), a snapshot or a WAV that could not be written.
+  void finish();
+
+ private:
+  RealClock clock_;
+  ProcessStreams process_streams_;
+  HeldStreams streams_{process_streams_};
+  RunRecords records_;
+  TerminalScreen screen_;
+  TickThread tone_;  // ends before the recording is closed
+  PosixFiles files_;
+  Host host_;
+  bool finished_ = false;
+};
+
+}  // namespace graf::host

@@ -1,0 +1,271 @@
+#include "host/terminal/terminal_screen.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "host/posix/end_signals.h"
+#include "host/terminal/terminal_keys.h"
+
+namespace graf::host {
+namespace {
+
+constexpr std::size_t kMaxQueuedKeys = 256;
+// Bytes of one sequence that arrive further apart than this are keys of their own (a
+// lone Esc); long enough for a sequence split over a slow link.
+constexpr Nanos kEscapeTimeout = std::chrono::milliseconds(100);
+// How long the terminal may take to answer the queries; a silent one costs this once.
+constexpr Nanos kAnswerTimeout = std::chrono::milliseconds(400);
+
+constexpr const char* kAlternateScreen = "\x1b[?1049h\x1b[?25l";
+constexpr const char* kPrimaryScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr const char* kKittyPush = "\x1b[>1u";  // disambiguate escape codes
+constexpr const char* kKittyPop = "\x1b[<u";
+constexpr const char* kSyncBegin = "\x1b[?2026h";
+constexpr const char* kSyncEnd = "\x1b[?2026l";
+
+int timeoutMs(std::optional<Nanos> until, Nanos now) {
+  if (!until) return -1;
+  if (*until <= now) return 0;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now);
+  return static_cast<int>(std::min<std::int64_t>(left.count(), 1'000'000));
+}
+
+const char* environment(const char* name) {
+  return std::getenv(name);
+}
+
+std::optional<Nanos> earliest(std::optional<Nanos> a, std::optional<Nanos> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(Clock& clock, HeldStreams& streams, const GlyphTable& font,
+                               TerminalScreenOptions options)
+    : clock_(clock),
+      streams_(streams),
+      decomposer_(font, blockElementsFor(environment)),
+      options_(std::move(options)),
+      snapshots_(options_.snapshot_directory) {}
+
+TerminalScreen::~TerminalScreen() {
+  close();
+}
+
+bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
+  frame_ = &frame;
+  palette_ = &palette;
+  if (session_.isOpen()) {
+    pacing_.changedAll();
+    return true;
+  }
+  failure_reason_.clear();
+  if (!session_.open()) {
+    failure_reason_ = "standard input and output are not a terminal";
+    return false;
+  }
+  streams_.hold();
+  session_.setModes(kAlternateScreen, kPrimaryScreen);
+  session_.enter();
+  askFeatures();
+  std::string enter = kAlternateScreen, restore = kPrimaryScreen;
+  // Push only the modes that will be popped.
+  if (features_.kitty_keys) {
+    enter += kKittyPush;
+    restore = kKittyPop + restore;
+    session_.write(kKittyPush);
+  }
+  session_.setModes(enter, restore);
+  writer_.emplace(chooseColourDepth(environment, features_, options_.colours), palette);
+  clear_ = true;
+  pacing_.changedAll();
+  present();
+  return true;
+}
+
+void TerminalScreen::askFeatures() {
+  session_.write(featureQueries());
+  const Nanos until = clock_.now() + kAnswerTimeout;
+  while (!features_.answered && !session_.restored()) {
+    const Nanos now = clock_.now();
+    if (now >= until) break;
+    readInput(timeoutMs(until, now));
+  }
+}
+
+void TerminalScreen::close() {
+  if (!session_.isOpen()) return;
+  session_.close();
+  keys_.clear();
+  streams_.release();
+}
+
+void TerminalScreen::ringBell() {
+  bell_ = true;
+  session_.wake();
+}
+
+void TerminalScreen::readInput(int timeout_ms) {
+  std::array<pollfd, 2> fds{pollfd{session_.inputFd(), POLLIN, 0},
+                            pollfd{session_.wakeFd(), POLLIN, 0}};
+  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
+  if (fds[1].revents != 0) session_.drainWake();
+  if (fds[0].revents == 0) return;
+  std::array<char, 4096> bytes{};
+  const ssize_t n = ::read(session_.inputFd(), bytes.data(), bytes.size());
+  if (n <= 0) {
+    // The terminal is gone (hung up): no key can ever come.
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags_.quit_requested = true;
+    return;
+  }
+  for (const TerminalInput& in : decoder_.feed({bytes.data(), static_cast<std::size_t>(n)})) {
+    handle(in);
+  }
+  escape_deadline_.reset();
+  if (decoder_.pending()) escape_deadline_ = clock_.now() + kEscapeTimeout;
+}
+
+void TerminalScreen::handle(const TerminalInput& in) {
+  if (in.kind == TerminalInput::Kind::kReply) {
+    features_.take(in.reply);
+    return;
+  }
+  const TerminalKeyPress press = terminalKeyPress(in);
+  if (press.break_request) flags_.break_requested = true;
+  if (press.pause_press) ++flags_.pause_presses;
+  if (press.echo_press) ++flags_.echo_presses;
+  if (press.snapshot) saveSnapshot();
+  if (press.suspend) session_.suspend();
+  if (press.key) queueKey(*press.key);
+}
+
+void TerminalScreen::queueKey(Keystroke key) {
+  if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+}
+
+void TerminalScreen::saveSnapshot() {
+  if (frame_ == nullptr || palette_ == nullptr) return;
+  if (const auto path = snapshots_.save(*frame_, *palette_)) {
+    streams_.writeError("graf: screen saved to " + path->string() + "\n");
+  } else {
+    streams_.writeError("graf: could not save the screen in " +
+                        options_.snapshot_directory.string() + "\n");
+  }
+}
+
+void TerminalScreen::present() {
+  if (!session_.isOpen() || !writer_ || frame_ == nullptr) return;
+  const ChangedRows rows = pacing_.take(clock_.now());
+  const TerminalSize size = session_.size();
+  std::string out;
+  if (size.rows < kCellRows || size.columns < kCellColumns) {
+    if (!too_small_shown_) {
+      const std::string line = "graf needs a terminal of 80x30 (this one is " +
+                               std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")";
+      const std::string shown = line.substr(0, static_cast<std::size_t>(std::max(size.columns, 1)));
+      out = "\x1b[0m\x1b[2J\x1b[" + std::to_string(std::max(size.rows, 1) / 2 + 1) + ";" +
+            std::to_string(std::max(size.columns - static_cast<int>(shown.size()), 0) / 2 + 1) +
+            "H" + shown;
+      too_small_shown_ = true;
+      clear_ = true;
+    }
+  } else {
+    if (clear_ || too_small_shown_) {
+      writer_->forget();
+      decomposer_.decompose(*frame_, cells_);
+      clear_ = false;
+      too_small_shown_ = false;
+    } else if (rows.any()) {
+      decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
+    }
+    writer_->appendChanges(cells_, (size.rows - kCellRows) / 2 + 1,
+                           (size.columns - kCellColumns) / 2 + 1, out);
+  }
+  if (bell_.exchange(false)) out += '\a';
+  if (out.empty()) return;
+  if (features_.synchronized) out = kSyncBegin + out + kSyncEnd;
+  if (session_.write(out)) bytes_sent_ += static_cast<long>(out.size());
+}
+
+void TerminalScreen::pump() {
+  if (!session_.isOpen()) return;
+  readInput(0);
+  if (escape_deadline_ && clock_.now() >= *escape_deadline_) {
+    escape_deadline_.reset();
+    for (const TerminalInput& in : decoder_.timeout()) handle(in);
+  }
+  if (session_.takeRedraw()) {
+    // Resized or resumed: everything again, at the new size.
+    clear_ = true;
+    pacing_.changedAll();
+  }
+  // Once caught it stays: the program is ending, whatever it meets on the way.
+  flags_.end_signal = session_.endSignal();
+  if (pacing_.due(clock_.now()) || bell_.load()) present();
+}
+
+std::optional<Keystroke> TerminalScreen::takeKey() {
+  if (keys_.empty()) pump();
+  if (keys_.empty()) return std::nullopt;
+  const Keystroke key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool TerminalScreen::keyWaiting() {
+  if (keys_.empty()) pump();
+  return !keys_.empty();
+}
+
+KeyFlags TerminalScreen::takeFlags() {
+  KeyFlags taken = flags_;
+  // A signal that came after the terminal was given back still ends the run with its
+  // status; the process's own handler (installed before ours) saw it then.
+  if (taken.end_signal == 0) taken.end_signal = session_.endSignal();
+  if (taken.end_signal == 0) taken.end_signal = EndSignals::caught();
+  // Once the terminal is gone or a signal ends the run, the request stays.
+  flags_ = KeyFlags{};
+  flags_.quit_requested = taken.quit_requested;
+  flags_.end_signal = taken.end_signal;
+  return taken;
+}
+
+void TerminalScreen::waitForInput(std::optional<Nanos> deadline) {
+  waitUntil(deadline, true);
+}
+
+void TerminalScreen::waitForFlags(std::optional<Nanos> deadline) {
+  waitUntil(deadline, false);
+}
+
+void TerminalScreen::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
+  if (!session_.isOpen()) {
+    if (deadline) clock_.sleepUntil(*deadline);
+    return;
+  }
+  for (;;) {
+    pump();
+    if ((keys_end_wait && !keys_.empty()) || flags_.any()) return;
+    const Nanos now = clock_.now();
+    if (deadline && now >= *deadline) return;
+    // What was drawn is on the screen while the program waits, but never more often than
+    // once a refresh: a frame not yet due wakes the wait when it is.
+    std::optional<Nanos> wake = earliest(deadline, escape_deadline_);
+    if (pacing_.pending()) {
+      if (pacing_.due(now)) {
+        present();
+        continue;
+      }
+      wake = earliest(wake, now + pacing_.refreshPeriod());
+    }
+    readInput(timeoutMs(wake, now));
+  }
+}
+
+}  // namespace graf::host

@@ -1,0 +1,97 @@
+#pragma once
+
+// The screen and keyboard in the terminal graf was started from: the frame as 80x30 text
+// and block cells, centred, sent as differences at most once per refresh; keys decoded
+// from the terminal's input and put through the PC keyboard table.
+//
+// Everything here runs on the program's thread. The one wait polls the terminal, the
+// signals' wake pipe and the deadline together; idle, nothing runs.
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/host.h"
+#include "host/presentation.h"
+#include "host/snapshot_file.h"
+#include "host/terminal/cell_decomposition.h"
+#include "host/terminal/cell_writer.h"
+#include "host/terminal/held_streams.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_features.h"
+#include "host/terminal/terminal_session.h"
+
+namespace graf::host {
+
+struct TerminalScreenOptions {
+  std::optional<ColourDepth> colours;        // --terminal-colors, else what was found
+  std::filesystem::path snapshot_directory;  // where Print Screen saves
+};
+
+class TerminalScreen final : public Display, public KeySource {
+ public:
+  // `font` is the one the frame is drawn with; `streams` is held while the screen is up.
+  // All must outlive the screen.
+  TerminalScreen(Clock& clock, HeldStreams& streams, const GlyphTable& font,
+                 TerminalScreenOptions options);
+  ~TerminalScreen() override;
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  // Display
+  bool open(const Frame& frame, const Palette& palette) override;
+  void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
+  void close() override;
+  const std::string& failureReason() const { return failure_reason_; }
+  // The first of SIGINT, SIGTERM, SIGHUP that ended the run, or 0.
+  int endSignal() const { return session_.endSignal(); }
+  long bytesSent() const { return bytes_sent_; }
+  // From any thread: ring the terminal's bell at the next chance.
+  void ringBell();
+
+  // Keys
+  void pump() override;
+  std::optional<Keystroke> takeKey() override;
+  bool keyWaiting() override;
+  void discardKeys() override { keys_.clear(); }
+  KeyFlags takeFlags() override;
+  void waitForInput(std::optional<Nanos> deadline) override;
+  void waitForFlags(std::optional<Nanos> deadline) override;
+
+ private:
+  void askFeatures();
+  void readInput(int timeout_ms);
+  void handle(const TerminalInput& in);
+  void queueKey(Keystroke key);
+  void present();
+  void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
+  void saveSnapshot();
+
+  Clock& clock_;
+  HeldStreams& streams_;
+  CellDecomposer decomposer_;
+  TerminalScreenOptions options_;
+  SnapshotFiles snapshots_;
+  TerminalSession session_;
+  std::string failure_reason_;
+
+  const Frame* frame_ = nullptr;
+  const Palette* palette_ = nullptr;
+  TerminalFeatures features_;
+  std::optional<CellWriter> writer_;
+  CellGrid cells_{};
+  PresentPacing pacing_;
+  bool clear_ = true;  // the terminal's screen must be cleared before the next frame
+  bool too_small_shown_ = false;
+  long bytes_sent_ = 0;
+  std::atomic<bool> bell_{false};
+
+  KeyDecoder decoder_;
+  std::optional<Nanos> escape_deadline_;
+  std::deque<Keystroke> keys_;
+  KeyFlags flags_;
+};
+
+}  // namespace graf::host

@@ -1,0 +1,51 @@
+# Sourced by the terminal tests and the terminal benchmark: a private tmux server with one
+# 80x30 pane running a plain shell, and helpers to drive it and read it back. Needs tmux.
+
+tmux_dir=""
+
+# start_tmux WORKDIR: the server and its session; the shell's prompt is "$ ". COLORTERM
+# says 24-bit colour, as tmux itself does in every pane: graf must not take it alone.
+start_tmux() {
+  tmux_dir="$1"
+  tmux -S "$tmux_dir/tmux.sock" -f /dev/null new-session -d -x 80 -y 30 \
+    env -u NO_COLOR HOME="$tmux_dir" TERM=screen COLORTERM=truecolor PS1='$ ' \
+    bash --norc --noprofile
+  wait_for_text 20 '^\$' >/dev/null
+}
+
+stop_tmux() {
+  [ -n "$tmux_dir" ] && tmux -S "$tmux_dir/tmux.sock" kill-server 2>/dev/null || true
+  # The server removes its socket as it goes.
+  sleep 0.2
+}
+
+t() { tmux -S "$tmux_dir/tmux.sock" "$@"; }
+
+# screen_text: the pane as text, one row a line, trailing blanks removed.
+screen_text() { t capture-pane -p; }
+# screen_row N: row N (1-based) of the pane.
+screen_row() { screen_text | sed -n "${1}p"; }
+# pane_flag NAME: a tmux format of the pane, such as alternate_on or cursor_flag.
+pane_flag() { t display-message -p "#{$1}"; }
+
+# wait_for_text SECONDS REGEX: until a row of the pane matches; prints the pane.
+wait_for_text() {
+  local deadline=$((SECONDS + $1))
+  until screen_text | grep -qE -- "$2"; do
+    ((SECONDS < deadline)) || { echo "not seen within $1 s: $2" >&2; screen_text >&2; return 1; }
+    sleep 0.1
+  done
+  screen_text
+}
+
+# past_banner: a key for the banner once its tune has ended (keys during the tune are
+# thrown away), until the menu shows; the menu's answer is then emptied with Ctrl+U.
+past_banner() {
+  local deadline=$((SECONDS + 30))
+  until screen_text | grep -q 'Novy graf'; do
+    ((SECONDS < deadline)) || { echo "no menu within 30 s" >&2; screen_text >&2; return 1; }
+    t send-keys x
+    sleep 0.3
+  done
+  t send-keys C-u
+}
