@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "host/terminal/cp437_unicode.h"
+#include "host/keyboard/cp437_unicode.h"
 
 namespace graf::host {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <climits>
 
-#include "host/terminal/cp437_unicode.h"
+#include "host/keyboard/cp437_unicode.h"
 
 namespace graf::host {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "console/screen/font.h"
 #include "host/terminal/cell_decomposition.h"
-#include "host/terminal/cp437_unicode.h"
+#include "host/keyboard/cp437_unicode.h"
 #include "support/program_run.h"
 
 namespace graf {

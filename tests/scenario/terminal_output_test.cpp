@@ -5,7 +5,7 @@
 #include "console/screen/font.h"
 #include "console/screen/palette.h"
 #include "host/terminal/cell_writer.h"
-#include "host/terminal/cp437_unicode.h"
+#include "host/keyboard/cp437_unicode.h"
 #include "support/program_run.h"
 
 namespace graf {

@@ -1,4 +1,4 @@
-#include "host/terminal/cp437_unicode.h"
+#include "host/keyboard/cp437_unicode.h"
 
 #include <array>
 
