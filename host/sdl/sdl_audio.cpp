@@ -11,12 +11,19 @@
 #include <chrono>
 
 #include "host/sound/sample16.h"
-#include "host/sound/tick_time.h"
 
 namespace graf::host {
 
 SdlAudio::SdlAudio(WavWriter* wav) {
-  if (wav != nullptr) recording_ = std::make_unique<ToneRecordingThread>(*wav);
+  openDevice();
+  if (device_ == 0) {
+    without_device_ = std::make_unique<TickThread>(wav);
+  } else if (wav != nullptr) {
+    recording_ = std::make_unique<ToneRecordingThread>(*wav);
+  }
+}
+
+void SdlAudio::openDevice() {
   // The program's other threads start after this, so only the libraries' chatter is lost.
   const MutedStandardError muted;
   // Without a sound card the subsystem still starts; only the open tells.
@@ -53,13 +60,10 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::start(TickSink& sink) {
+  if (without_device_) return without_device_->start(sink);
   if (running_.exchange(true)) return;
   sink_ = &sink;
-  if (device_ != 0) {
-    SDL_PauseAudioDevice(device_, 0);
-  } else {
-    tick_thread_ = std::thread([this] { runTickThread(); });
-  }
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudio::wakeDevice(bool tick_wanted) {
@@ -72,63 +76,43 @@ void SdlAudio::wakeDevice(bool tick_wanted) {
 }
 
 void SdlAudio::holdTick() {
-  if (device_ != 0) {
-    // No rest begins while the program's thread holds or waits for the device.
-    {
-      std::lock_guard lock(rest_mutex_);
-      ++holders_;
-    }
-    rest_.notify_one();
-    SDL_LockAudioDevice(device_);
-  } else {
-    hold_.lock();
+  if (without_device_) return without_device_->holdTick();
+  // No rest begins while the program's thread holds or waits for the device.
+  {
+    std::lock_guard lock(rest_mutex_);
+    ++holders_;
   }
+  rest_.notify_one();
+  SDL_LockAudioDevice(device_);
 }
 
 void SdlAudio::releaseTick() {
-  if (device_ != 0) {
-    SDL_UnlockAudioDevice(device_);
-    std::lock_guard lock(rest_mutex_);
-    --holders_;
-  } else {
-    hold_.unlock();
-    wakeTickThread(false);
-  }
-}
-
-void SdlAudio::wakeTickThread(bool tick_wanted) {
-  {
-    std::lock_guard lock(idle_mutex_);
-    wake_ = true;
-    tick_wanted_ = tick_wanted_ || tick_wanted;
-  }
-  idle_.notify_one();
+  if (without_device_) return without_device_->releaseTick();
+  SDL_UnlockAudioDevice(device_);
+  std::lock_guard lock(rest_mutex_);
+  --holders_;
 }
 
 void SdlAudio::waitTick() {
-  if (device_ == 0) wakeTickThread(true);
+  if (without_device_) return without_device_->waitTick();
   std::unique_lock lock(wait_mutex_);
   const std::uint64_t seen = ticks_.load(std::memory_order_acquire);
   // The timeout only guards against a device that stops calling back.
   while (ticks_.load(std::memory_order_acquire) == seen && running_.load()) {
-    if (device_ != 0) wakeDevice(true);  // after `seen`, so the tick woken for is counted
+    wakeDevice(true);  // after `seen`, so the tick woken for is counted
     ticked_.wait_for(lock, std::chrono::milliseconds(100));
   }
 }
 
 void SdlAudio::stop() {
+  if (without_device_) return without_device_->stop();
   if (!running_.exchange(false)) return;
-  if (device_ != 0) {
-    // Pausing waits for a callback in progress, which a resting one must end first; none
-    // runs after it.
-    wakeDevice(false);
-    SDL_PauseAudioDevice(device_, 1);
-    SDL_LockAudioDevice(device_);
-    SDL_UnlockAudioDevice(device_);
-  } else if (tick_thread_.joinable()) {
-    wakeTickThread(false);
-    tick_thread_.join();
-  }
+  // Pausing waits for a callback in progress, which a resting one must end first; none
+  // runs after it.
+  wakeDevice(false);
+  SDL_PauseAudioDevice(device_, 1);
+  SDL_LockAudioDevice(device_);
+  SDL_UnlockAudioDevice(device_);
   sink_ = nullptr;
   if (recording_) recording_->finish();
   ticked_.notify_all();
@@ -183,36 +167,6 @@ void SdlAudio::fill(std::int16_t* out, std::size_t count) {
   // Silent from start to end, so the wave's trailing edge has gone out too.
   last_buffer_silent_ = quiet && !sink_->sounding();
   ticked(ticks_run);
-}
-
-void SdlAudio::runTickThread() {
-  using Clock = std::chrono::steady_clock;
-  // Tick k falls at tickTime(k) after `begin`.
-  Clock::time_point begin = Clock::now();
-  std::uint64_t tick = 0;
-  while (running_.load(std::memory_order_acquire)) {
-    if (!recording_ && !sink_->sounding()) {
-      // Nothing to play and nothing to record: no tick is needed until the program hands
-      // the player something, so sleep instead of waking 582 times a second.
-      std::unique_lock lock(idle_mutex_);
-      idle_.wait_for(lock, std::chrono::seconds(1), [this] { return wake_ || tick_wanted_; });
-      wake_ = false;
-      const bool tick_wanted = std::exchange(tick_wanted_, false);
-      lock.unlock();
-      // The next tick falls one tick from now.
-      begin = Clock::now() - tickTime(tick);
-      if (!tick_wanted && !sink_->sounding()) continue;
-    }
-    ++tick;
-    std::this_thread::sleep_until(begin + tickTime(tick));
-    std::uint32_t divisor;
-    {
-      std::lock_guard lock(hold_);
-      divisor = sink_->onTick();
-    }
-    if (recording_) recording_->push(divisor);
-    ticked(1);
-  }
 }
 
 }  // namespace graf::host

@@ -2,7 +2,7 @@
 
 // The tone generator on an SDL audio device. The device's callback is the tick: it counts
 // ticks in samples, so every entry lasts exactly its tick count, and holdTick() is the
-// device lock. When no device opens, a real-time thread ticks instead, silently.
+// device lock. When no device opens, the shared silent tick thread ticks instead.
 //
 // Threads: the program's thread appends and waits; the callback (or the tick thread) runs
 // the sink's tick with the hold lock taken; an optional recording thread writes the WAV.
@@ -24,6 +24,7 @@
 
 #include "host/host.h"
 #include "host/sound/tick_renderer.h"
+#include "host/sound/tick_thread.h"
 #include "host/sound/tone_recording_thread.h"
 #include "host/sound/wav_writer.h"
 
@@ -56,8 +57,7 @@ class SdlAudio final : public ToneOutput {
  private:
   static void callback(void* self, std::uint8_t* stream, int len);
   void fill(std::int16_t* out, std::size_t count);
-  void runTickThread();
-  void wakeTickThread(bool tick_wanted);
+  void openDevice();
   void ticked(std::uint32_t count);
   // Ends the callback's rest (if it rests) before the caller takes the device's lock.
   void wakeDevice(bool tick_wanted);
@@ -69,15 +69,10 @@ class SdlAudio final : public ToneOutput {
   std::optional<TickRenderer> renderer_;
   std::unique_ptr<ToneRecordingThread> recording_;
 
+  // Without a device, the silent tick thread every back end has is the tick instead.
+  std::unique_ptr<TickThread> without_device_;
+
   TickSink* sink_ = nullptr;
-  std::mutex hold_;  // the tick thread's hold, without a device
-  std::thread tick_thread_;
-  // Without a device and a recording, the tick thread sleeps while nothing sounds; the
-  // program wakes it whenever it hands the player something or waits for a tick.
-  std::mutex idle_mutex_;
-  std::condition_variable idle_;
-  bool wake_ = false;
-  bool tick_wanted_ = false;  // someone waits for a tick even though nothing sounds
   std::atomic<bool> running_{false};
   // The device's rest: the callback waits on `rest_` until `wake_device_` is set.
   std::mutex rest_mutex_;
