@@ -41,9 +41,16 @@ int runHeadless(const HostOptions& options) {
   return runOn(headless);
 }
 
+graf::host::TerminalDrawing drawingOf(const std::string& name) {
+  if (name == "pixels") return graf::host::TerminalDrawing::kPixels;
+  if (name == "auto") return graf::host::TerminalDrawing::kAuto;
+  return graf::host::TerminalDrawing::kCells;
+}
+
 int runTerminal(const HostOptions& options) {
   graf::host::TerminalHost terminal(
       graf::console::kFontCp437, {.colours = graf::host::parseColourDepth(options.terminal_colours),
+                                  .drawing = drawingOf(options.terminal_drawing),
                                   .snapshot_png = options.snapshot_png,
                                   .wav = options.wav});
   return runOn(terminal);

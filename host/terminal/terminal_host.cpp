@@ -10,7 +10,7 @@ constexpr std::uint32_t kBellDivisor = kTimerClockHz / 800;
 
 TerminalHost::TerminalHost(const GlyphTable& font, const TerminalOptions& options)
     : records_(options.snapshot_png, options.wav, streams_),
-      screen_(clock_, streams_, font, {options.colours, options.start_directory}),
+      screen_(clock_, streams_, font, {options.colours, options.start_directory, options.drawing}),
       tone_(records_.wav(),
             [this](std::uint32_t divisor) {
               if (divisor == kBellDivisor) screen_.ringBell();

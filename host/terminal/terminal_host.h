@@ -22,6 +22,7 @@ namespace graf::host {
 struct TerminalOptions {
   std::filesystem::path start_directory = ".";
   std::optional<ColourDepth> colours;
+  TerminalDrawing drawing = TerminalDrawing::kCells;
   std::string snapshot_png;
   std::string wav;
 };

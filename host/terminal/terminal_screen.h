@@ -28,6 +28,7 @@ namespace graf::host {
 struct TerminalScreenOptions {
   std::optional<ColourDepth> colours;        // --terminal-colors, else what was found
   std::filesystem::path snapshot_directory;  // where Print Screen saves
+  TerminalDrawing drawing = TerminalDrawing::kCells;
 };
 
 class TerminalScreen final : public Display, public KeySource {
@@ -66,6 +67,8 @@ class TerminalScreen final : public Display, public KeySource {
   void handle(const TerminalInput& in);
   void queueKey(Keystroke key);
   void present();
+  void appendPixels(const ChangedRows& rows, const TerminalSize& size, std::string& out);
+  void takeCellSize();
   void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
   void saveSnapshot();
 
@@ -82,6 +85,8 @@ class TerminalScreen final : public Display, public KeySource {
   TerminalFeatures features_;
   std::optional<CellWriter> writer_;
   CellGrid cells_{};
+  bool pixels_ = false;  // drawn as sixel graphics
+  CellSize cell_;
   PresentPacing pacing_;
   bool clear_ = true;  // the terminal's screen must be cleared before the next frame
   bool too_small_shown_ = false;

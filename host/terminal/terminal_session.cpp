@@ -282,7 +282,7 @@ bool TerminalSession::write(const std::string& bytes) {
 TerminalSize TerminalSession::size() const {
   winsize ws{};
   if (::ioctl(1, TIOCGWINSZ, &ws) != 0) return {};
-  return {ws.ws_row, ws.ws_col};
+  return {ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel};
 }
 
 int TerminalSession::endSignal() const {

@@ -19,6 +19,7 @@ namespace graf::host {
 
 struct TerminalSize {
   int rows = 0, columns = 0;
+  int x_pixels = 0, y_pixels = 0;  // the window's inside, where the terminal fills it in
 };
 
 class TerminalSession {
