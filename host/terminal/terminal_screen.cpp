@@ -222,8 +222,9 @@ void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& s
                                   std::string& out) {
   ChangedRows sent = rows;
   if (clear_ || too_small_shown_) {
-    // What the terminal showed around the image goes; the image is sent whole.
-    out += "\x1b[0m\x1b[2J";
+    // What the terminal showed around the image goes, in the frame's black; the image is
+    // sent whole.
+    out += "\x1b[0;40m\x1b[2J";
     sent.addAll();
     clear_ = false;
     too_small_shown_ = false;

@@ -1,6 +1,6 @@
 # Sourced by the window test and the idle benchmark: a private X server of exactly
-# 640x480, so the window opens at scale 1 in the top left corner, and helpers to read
-# its pixels. Needs Xvfb, xdotool and ImageMagick's import and convert.
+# 640x480 (or XVFB_SCREEN), so the window opens at scale 1 in the top left corner, and
+# helpers to read its pixels. Needs Xvfb, xdotool and ImageMagick's import and convert.
 
 xvfb_pid=""
 xvfb_log=/dev/null
@@ -33,7 +33,7 @@ start_xvfb_once() {
   local work="$1"
   : >"$work/display"
   xvfb_log="$work/xvfb.log"
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$xvfb_log" &
+  Xvfb -displayfd 9 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 9>"$work/display" 2>"$xvfb_log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     # A whole line: the number and its newline come in two writes.
