@@ -13,6 +13,7 @@
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #if GRAF_WITH_WINDOW
+#include "host/sdl/sdl_audio.h"
 #include "host/sdl/window_host.h"
 #endif
 #if GRAF_WITH_WEB
@@ -48,11 +49,21 @@ graf::host::TerminalDrawing drawingOf(const std::string& name) {
 }
 
 int runTerminal(const HostOptions& options) {
-  graf::host::TerminalHost terminal(
-      graf::console::kFontCp437, {.colours = graf::host::parseColourDepth(options.terminal_colours),
-                                  .drawing = drawingOf(options.terminal_drawing),
-                                  .snapshot_png = options.snapshot_png,
-                                  .wav = options.wav});
+  graf::host::TerminalOptions terminal_options{
+      .colours = graf::host::parseColourDepth(options.terminal_colours),
+      .drawing = drawingOf(options.terminal_drawing),
+      .snapshot_png = options.snapshot_png,
+      .wav = options.wav};
+#if GRAF_WITH_WINDOW && !GRAF_WITH_WEB
+  // The tune and the bell through the sound device, as in the window.
+  terminal_options.sound_device =
+      [](graf::host::WavWriter* wav) -> std::unique_ptr<graf::host::ToneOutput> {
+    auto audio = std::make_unique<graf::host::SdlAudio>(wav);
+    if (!audio->hasDevice()) return nullptr;
+    return audio;
+  };
+#endif
+  graf::host::TerminalHost terminal(graf::console::kFontCp437, terminal_options);
   return runOn(terminal);
 }
 

@@ -120,6 +120,9 @@ void TerminalScreen::close() {
   if (!session_.isOpen()) return;
   session_.close();
   keys_.clear();
+  if (const std::string captured = session_.takeCapturedError(); !captured.empty()) {
+    streams_.writeError(captured);
+  }
   streams_.release();
 }
 
