@@ -4,7 +4,8 @@
 # graf --terminal in an 80x30 tmux pane: the banner and the menu read as text, the worked
 # example draws its chart with the texts and values at the window's columns and the bars
 # in the palette's colours, 3 and Enter end with status 0 and the shell's screen back;
-# F12 breaks with the report's copy printed after the restore; Ctrl+Z suspends and fg
+# F12 breaks with the report's copy printed after the restore, as is what a library
+# writes to standard error meanwhile; Ctrl+Z suspends and fg
 # resumes; SIGTERM, SIGINT, SIGHUP and SIGSEGV end a run each with status 128 + the
 # signal and the terminal restored.
 set -euo pipefail
@@ -90,6 +91,18 @@ wait_for_text 10 'WELCOME' >/dev/null || fail "fg did not draw the screen again"
 past_banner
 t send-keys 3 Enter
 wait_for_text 10 '^\$$' >/dev/null || fail "no end after fg"
+
+# What a library writes straight to standard error while the screen is up stays off it
+# and is printed after the restore.
+t send-keys clear Enter
+t send-keys "sh -c 'echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal'; echo STATUS=\$?" Enter
+wait_for_text 20 'WELCOME' >/dev/null
+echo "chatter from a library" >"/proc/$(cat "$work/pid")/fd/2"
+past_banner
+! screen_text | grep -q 'chatter' || fail "standard error reached the screen"
+t send-keys 3 Enter
+wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0 after the chatter"
+screen_text | grep -q '^chatter from a library$' || fail "the chatter is not printed after the restore"
 
 # SIGTERM, SIGINT, SIGHUP: the normal ending runs and the terminal comes back; a crash
 # (SIGSEGV) gives the terminal back before the process dies of it.
