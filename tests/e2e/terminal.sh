@@ -104,6 +104,22 @@ t send-keys 3 Enter
 wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0 after the chatter"
 screen_text | grep -q '^chatter from a library$' || fail "the chatter is not printed after the restore"
 
+# --terminal=pixels where the terminal has no sixel graphics (tmux built without them)
+# draws cells and says so after the restore.
+t send-keys clear Enter
+t send-keys "sh -c 'echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal=pixels'; echo STATUS=\$?" Enter
+if wait_for_text 20 'WELCOME' >/dev/null 2>&1; then
+  past_banner
+  t send-keys 3 Enter
+  wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0 after pixels as cells"
+  screen_text | grep -q 'does not show sixel graphics; the screen was drawn as cells' ||
+    fail "no note that pixels were drawn as cells"
+else
+  echo "this tmux shows sixel graphics: the fallback to cells is not tried"
+  kill -TERM "$(cat "$work/pid")"
+  wait_for_text 10 '^STATUS=' >/dev/null || fail "no end after SIGTERM"
+fi
+
 # SIGTERM, SIGINT, SIGHUP: the normal ending runs and the terminal comes back; a crash
 # (SIGSEGV) gives the terminal back before the process dies of it.
 for signal in TERM:143 INT:130 HUP:129 SEGV:139; do
