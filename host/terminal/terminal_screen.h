@@ -1,7 +1,8 @@
 #pragma once
 
 // The screen and keyboard in the terminal graf was started from: the frame as 80x30 text
-// and block cells, centred, sent as differences at most once per refresh; keys decoded
+// and block cells (or, where the terminal has sixel graphics and pixels are asked for, as
+// its own pixels), centred, sent as differences at most once per refresh; keys decoded
 // from the terminal's input and put through the PC keyboard table.
 //
 // Everything here runs on the program's thread. The one wait polls the terminal, the
