@@ -14,6 +14,10 @@ command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; 
 work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.sh"
 trap 'stop_tmux; rm -rf "$work"' EXIT
+# Under the sanitizer build, the audio libraries that SDL loads in a build with the window
+# leave allocations no stack can name; leaks of the program itself are caught by the unit
+# tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_tmux "$work"
 fail() { echo "$1"; screen_text; exit 1; }
 

@@ -39,6 +39,10 @@ screen_matches() {
 # (its border and padding) and the image is scaled by 10/8 and 20/16 = 5/4.
 at() { echo "$((3 + ($1 * 5 + 3) / 4)) $((3 + ($2 * 5 + 3) / 4))"; }
 
+# Under the sanitizer build, the audio libraries that SDL loads in a build with the window
+# leave allocations no stack can name; leaks of the program itself are caught by the unit
+# tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_xvfb "$work"
 # One row more than the program's 30: an image on the last row would scroll the screen.
 xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
