@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "app/counted_loop.h"
 #include "app/program.h"
@@ -67,12 +68,20 @@ void Program::saveGraph() {
 void Program::loadGraph() {
   enter(Place::kLoad);
   con_.ClearScreen();
-  con_.MoveCursor(14, 20);
-  con_.PrintText("Vloz nazev souboru bez koncovky. (8 pismen)", true);
-  con_.MoveCursor(16, 20);
-  con_.InputLine("", true, s_.LoadName);
-  s_.LoadName = firstCharacters(s_.LoadName, 8);
-  con_.OpenFile(s_.LoadName + ".grf", 2, FileMode::kInput);
+  std::string file_name;
+  if (first_graph_.empty()) {
+    con_.MoveCursor(14, 20);
+    con_.PrintText("Vloz nazev souboru bez koncovky. (8 pismen)", true);
+    con_.MoveCursor(16, 20);
+    con_.InputLine("", true, s_.LoadName);
+    s_.LoadName = firstCharacters(s_.LoadName, 8);
+    file_name = s_.LoadName + ".grf";
+  } else {
+    // Taken once: a graph that fails to load leads to the error screen, then the menu.
+    file_name = std::exchange(first_graph_, {});
+  }
+  chart_file_ = file_name;
+  con_.OpenFile(file_name, 2, FileMode::kInput);
   con_.ReadField(2, s_.ColumnCount);
   const int n = console::toInt16(s_.ColumnCount);
   createColumnArray(s_.ColumnText, n);

@@ -20,9 +20,20 @@ bool isColourDepth(const std::string& text) {
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
   HostOptions options;
+  std::vector<std::string> graphs;
+  bool only_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool has_value = i + 1 < args.size();
+    // A name that begins with '-' is given after "--" (or as ./-name).
+    if (only_files || arg.empty() || arg[0] != '-') {
+      graphs.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_files = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") return ShowHelp{};
     if (arg == "--version") return ShowVersion{};
     if (arg == "--headless") {
@@ -50,6 +61,13 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     } else if (arg == "--snapshot" || arg == "--wav") {
       if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a file name"};
       (arg == "--snapshot" ? options.snapshot_png : options.wav) = args[++i];
+    } else if (arg == "--dir" || arg == "--out") {
+      if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a directory"};
+      (arg == "--dir" ? options.start_directory : options.render_out) = args[++i];
+    } else if (arg == "--dir-documents") {
+      options.dir_documents = true;
+    } else if (arg == "--render") {
+      options.render = true;
     } else {
       return BadOptions{"unknown option " + arg};
     }
@@ -57,13 +75,22 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
   if (options.headless && options.terminal) {
     return BadOptions{"--headless and --terminal cannot be used together"};
   }
+  if (options.render) {
+    if (graphs.empty()) return BadOptions{"--render takes at least one graph file"};
+    options.render_graphs = std::move(graphs);
+  } else {
+    if (!options.render_out.empty()) return BadOptions{"--out goes with --render"};
+    if (graphs.size() > 1) return BadOptions{"only one graph file can be opened"};
+    if (!graphs.empty()) options.open_graph = graphs.front();
+  }
   return options;
 }
 
 std::string usageLine() {
   return "usage: graf [--headless | --terminal[=cells|pixels|auto]] [--terminal-colors=DEPTH] "
-         "[--scale N] [--fullscreen] [--snapshot FILE.png] "
-         "[--wav FILE.wav] [--help] [--version]";
+         "[--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
+         "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] | graf --help | "
+         "graf --version";
 }
 
 std::string helpText() {
@@ -80,6 +107,11 @@ std::string helpText() {
          "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
          "  --snapshot FILE.png  write the last screen as a PNG when the program ends\n"
          "  --wav FILE.wav       also record the sound (tune and bell) to a WAV file\n"
+         "  --dir DIR            keep graph files in DIR (drive C:); default: here\n"
+         "  --dir-documents      keep them in the documents folder's graf folder\n"
+         "  FILE.grf             after the banner, draw this graph (its folder is C:)\n"
+         "  --render FILE.grf... write each graph's chart as NAME.png, no keys needed\n"
+         "  --out DIR            with --render: write the pictures into DIR\n"
          "  --help               show this text\n"
          "  --version            show the version\n\n"
          "Keys are read from the window (or the terminal), or from standard input when it\n"

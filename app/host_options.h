@@ -19,6 +19,16 @@ struct HostOptions {
   bool fullscreen = false;
   std::string snapshot_png;
   std::string wav;
+  // Drive C: (empty: the current directory); `dir_documents` asks for the documents
+  // folder's graf folder instead, as the desktop entry does.
+  std::string start_directory;
+  bool dir_documents = false;
+  // A graph to draw after the banner's key; its directory becomes drive C:.
+  std::string open_graph;
+  // --render: draw each graph's chart to NAME.png, beside it or into `render_out`.
+  bool render = false;
+  std::vector<std::string> render_graphs;
+  std::string render_out;
 };
 
 struct ShowHelp {};

@@ -1,14 +1,20 @@
 // Builds one host from the host options, hands it to the console and runs the program.
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/host_options.h"
 #include "app/program.h"
+#include "app/render_graphs.h"
 #include "console/console.h"
 #include "console/screen/font.h"
 #include "host/headless/headless_host.h"
+#include "host/posix/documents_folder.h"
 #include "host/posix/end_signals.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
@@ -24,22 +30,49 @@ namespace {
 
 using graf::app::HostOptions;
 
+// Drive C: and the graph to open first: a graph's own directory wins over --dir.
+struct Start {
+  std::filesystem::path directory = ".";
+  std::string first_graph;
+};
+
+Start startFrom(const HostOptions& options, const std::filesystem::path& documents) {
+  Start start;
+  if (!documents.empty()) start.directory = documents;
+  if (!options.start_directory.empty()) start.directory = options.start_directory;
+  if (options.open_graph.empty()) return start;
+  const std::filesystem::path graph = options.open_graph;
+  const std::filesystem::path directory = graph.has_parent_path() ? graph.parent_path() : ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(directory, ec)) {
+    // No such folder to start in: the load of the whole name fails as a load does, on the
+    // error screen ("Path not found").
+    start.first_graph = options.open_graph;
+    return start;
+  }
+  start.directory = directory;
+  start.first_graph = graph.has_filename() ? graph.filename().string() : ".";
+  return start;
+}
+
 // Runs the program on one assembled back end and lets it report what it left undone.
 template <typename BackEnd>
-int runOn(BackEnd& back_end) {
+int runOn(BackEnd& back_end, const Start& start) {
   int status = 0;
   {
     graf::console::Console console(back_end.host());
-    graf::app::Program program(console);
+    graf::app::Program program(console, start.first_graph);
     status = program.run();
   }
   back_end.finish();
   return status;
 }
 
-int runHeadless(const HostOptions& options) {
-  graf::host::HeadlessHost headless({.snapshot_png = options.snapshot_png, .wav = options.wav});
-  return runOn(headless);
+int runHeadless(const HostOptions& options, const Start& start) {
+  graf::host::HeadlessHost headless({.start_directory = start.directory,
+                                     .snapshot_png = options.snapshot_png,
+                                     .wav = options.wav});
+  return runOn(headless, start);
 }
 
 graf::host::TerminalDrawing drawingOf(const std::string& name) {
@@ -48,8 +81,9 @@ graf::host::TerminalDrawing drawingOf(const std::string& name) {
   return graf::host::TerminalDrawing::kCells;
 }
 
-int runTerminal(const HostOptions& options) {
+int runTerminal(const HostOptions& options, const Start& start) {
   graf::host::TerminalOptions terminal_options{
+      .start_directory = start.directory,
       .colours = graf::host::parseColourDepth(options.terminal_colours),
       .drawing = drawingOf(options.terminal_drawing),
       .snapshot_png = options.snapshot_png,
@@ -64,26 +98,60 @@ int runTerminal(const HostOptions& options) {
   };
 #endif
   graf::host::TerminalHost terminal(graf::console::kFontCp437, terminal_options);
-  return runOn(terminal);
+  return runOn(terminal, start);
 }
 
-int runWindow(const HostOptions& options) {
+int runWindow(const HostOptions& options, const Start& start) {
 #if GRAF_WITH_WEB
-  // The page is the window of this build.
+  // The page is the window of this build; its files are the page's own.
   (void)options;
+  (void)start;
   graf::host::WebHost web;
-  return runOn(web);
+  return runOn(web, Start{});
 #elif GRAF_WITH_WINDOW
   graf::host::WindowHost window({.scale = options.scale,
                                  .fullscreen = options.fullscreen,
+                                 .start_directory = start.directory,
                                  .snapshot_png = options.snapshot_png,
                                  .wav = options.wav});
-  return runOn(window);
+  return runOn(window, start);
 #else
   (void)options;
+  (void)start;
   std::cerr << "graf: this build has no window; run graf --terminal or graf --headless\n";
   return 1;
 #endif
+}
+
+// Many graphs on a terminal get a progress line, rewritten in place at most ten times a
+// second so that it costs nothing beside the rendering.
+constexpr std::size_t kProgressFrom = 10;
+
+int runRender(const HostOptions& options) {
+  const bool show_progress =
+      options.render_graphs.size() > kProgressFrom && ::isatty(STDERR_FILENO) == 1;
+  bool progress_shown = false;
+  auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  const auto clearProgress = [&] {
+    if (progress_shown) std::cerr << "\r" << std::string(40, ' ') << "\r";
+    progress_shown = false;
+  };
+  graf::app::RenderReport report;
+  report.failure = [&](const std::string& line) {
+    clearProgress();
+    std::cerr << line << "\n";
+  };
+  if (show_progress) {
+    report.progress = [&](std::size_t done, std::size_t total) {
+      const auto now = std::chrono::steady_clock::now();
+      if (done < total && now - last < std::chrono::milliseconds(100)) return;
+      last = now;
+      std::cerr << "\rgraf: rendered " << done << " of " << total << std::flush;
+      if (done == total) std::cerr << "\n";
+      progress_shown = done < total;
+    };
+  }
+  return graf::app::renderGraphs(options.render_graphs, options.render_out, report);
 }
 
 }  // namespace
@@ -104,7 +172,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
+  if (options.render) return runRender(options);
+  std::filesystem::path documents;
+  if (options.dir_documents) {
+    std::string why;
+    if (const auto folder = graf::host::documentsFolder("graf", why)) {
+      documents = *folder;
+    } else {
+      std::cerr << "graf: no documents folder (" << why << "); keeping files here\n";
+    }
+  }
+  std::error_code ec;
+  if (!options.start_directory.empty() &&
+      !std::filesystem::is_directory(options.start_directory, ec)) {
+    std::cerr << "graf: --dir " << options.start_directory << " is not a directory\n"
+              << graf::app::usageLine() << "\n";
+    return 2;
+  }
+  const Start start = startFrom(options, documents);
   const graf::host::EndSignals signals;
-  if (options.terminal) return runTerminal(options);
-  return options.headless ? runHeadless(options) : runWindow(options);
+  if (options.terminal) return runTerminal(options, start);
+  return options.headless ? runHeadless(options, start) : runWindow(options, start);
 }

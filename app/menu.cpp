@@ -35,11 +35,15 @@ void Program::menuTop() {
 void Program::menuDisplay() {
   for (;;) {
     enter(Place::kMenuDisplay);
-    con_.ClearScreen();
-    con_.PrintText("                1............Novy graf", true);
-    con_.PrintText("                2............Nacti graf", true);
-    con_.PrintText("                3............Konec", true);
-    con_.InputLine("", true, s_.MenuChoice);
+    if (first_graph_.empty()) {
+      con_.ClearScreen();
+      con_.PrintText("                1............Novy graf", true);
+      con_.PrintText("                2............Nacti graf", true);
+      con_.PrintText("                3............Konec", true);
+      con_.InputLine("", true, s_.MenuChoice);
+    } else {
+      s_.MenuChoice = "2";  // the graph named on the command line is loaded unasked
+    }
     if (s_.MenuChoice == "3") EndProgram();
     if (s_.MenuChoice == "1") {
       enterNewGraph();

@@ -49,6 +49,7 @@ void Program::startUp() {
 void Program::ResetProgramState() {
   con_.resetSoundAndFiles();
   s_ = ProgramState{};
+  chart_file_.clear();
   con_.clearErrorState();
 }
 

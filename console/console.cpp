@@ -6,6 +6,7 @@
 #include "console/files/field_reader.h"
 #include "console/files/name_resolution.h"
 #include "console/numbers/number_text.h"
+#include "console/screen/screen_text.h"
 
 namespace graf::console {
 
@@ -25,6 +26,7 @@ Console::Console(host::Host& host)
                                        return key.extended() ? 0 : key.code;
                                      },
                                      [this] { checkKeys(); }}) {
+  host.display.setTextSource([this](int row) { return screenRowText(screen_.frame(), row); });
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
     if (printer_echo_) echoToPrinter(byte);

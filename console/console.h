@@ -67,6 +67,9 @@ class Console {
   // here.
   void enterPlace(std::uint16_t place);
   ErrorPlace currentPlace() const { return {place_, statements_}; }
+  // Tells the display which document the screen shows (empty: none). Not an operation: it
+  // neither checks the keys nor counts as a statement.
+  void showDocumentName(std::string_view name) { host_.display.showDocumentName(name); }
 
   // The layer's share of the state reset, in two halves around the program's own: first
   // the tune stopped and every file written back and closed (a failure there still

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,15 @@ class Display {
   virtual void markChanged(int top_px, int end_px) = 0;
   // Puts the host's display back as it was before open().
   virtual void close() = 0;
+  // The name of the document on the screen (a graph file's name as the program opened
+  // it, UTF-8 or code page 437 bytes), or empty; a window shows it in its title. Not
+  // every display has a place for it, so by default it is ignored.
+  virtual void showDocumentName(std::string_view name) { (void)name; }
+  // Where the display reads the screen's text when the user copies it: the 80 code page
+  // 437 codes of a row 1..30. Given once by the console; a display without a clipboard
+  // ignores it.
+  using TextRows = std::function<std::string(int row)>;
+  virtual void setTextSource(TextRows rows) { (void)rows; }
 };
 
 class KeySource {

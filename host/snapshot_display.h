@@ -15,6 +15,8 @@ class SnapshotDisplay final : public Display {
   bool open(const Frame& frame, const Palette& palette) override;
   void markChanged(int top_px, int end_px) override { inner_.markChanged(top_px, end_px); }
   void close() override;
+  void showDocumentName(std::string_view name) override { inner_.showDocumentName(name); }
+  void setTextSource(TextRows rows) override { inner_.setTextSource(std::move(rows)); }
 
   // False when the snapshot could not be written.
   bool written() const { return written_; }

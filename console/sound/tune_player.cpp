@@ -77,6 +77,7 @@ std::uint32_t TunePlayer::onTick() noexcept {
       bell_now_ = false;
       ticks_left_.store(0, std::memory_order_release);
       playing_.store(false, std::memory_order_release);
+      foreground_point_.store(true, std::memory_order_release);
       return 0;
     }
     const Queued& entry = queue_[head_];
@@ -88,6 +89,9 @@ std::uint32_t TunePlayer::onTick() noexcept {
     count_.store(count - 1, std::memory_order_release);
   }
   ticks_left_.store(left, std::memory_order_release);
+  if (left <= 1 && notes_waiting_.load(std::memory_order_relaxed) <= 1) {
+    foreground_point_.store(true, std::memory_order_release);
+  }
   return divisor_;
 }
 
@@ -108,11 +112,14 @@ void TunePlayer::append(const SoundEntry& entry, bool bell) {
 void TunePlayer::startPlayback() {
   if (count_.load(std::memory_order_acquire) == 0) return;
   host::TickHold hold(tone_);
+  // Only ticks from now on count for this tune's foreground wait.
+  foreground_point_.store(false, std::memory_order_relaxed);
   playing_.store(true, std::memory_order_release);
 }
 
 void TunePlayer::waitForeground() {
-  while (notesWaiting() > 1 || ticksLeft() > 1) {
+  while ((notesWaiting() > 1 || ticksLeft() > 1) &&
+         !foreground_point_.load(std::memory_order_acquire)) {
     if (statement_check_) statement_check_();
     tone_.waitTick();
   }

@@ -76,6 +76,9 @@ class TunePlayer final : public host::TickSink {
   std::atomic<std::uint32_t> notes_waiting_{0};
   std::atomic<std::uint32_t> ticks_left_{0};
   std::atomic<bool> playing_{false};
+  // Set by the tick once the foreground wait's condition held after it: an audio device
+  // runs a buffer's worth of ticks at a time, and the condition holds for one tick only.
+  std::atomic<bool> foreground_point_{false};
   std::uint32_t divisor_ = 0;  // what the generator plays now; the tick's
   bool bell_now_ = false;      // whether that is the bell; the tick's
 };

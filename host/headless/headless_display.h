@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "host/host.h"
@@ -12,11 +13,13 @@ class HeadlessDisplay final : public Display {
   bool open(const Frame& frame, const Palette& palette) override;
   void markChanged(int top_px, int end_px) override;
   void close() override { open_ = false; }
+  void showDocumentName(std::string_view name) override { document_name_ = name; }
 
   bool isOpen() const { return open_; }
   const Frame* frame() const { return frame_; }
   const Palette* palette() const { return palette_; }
   long changes() const { return changes_; }
+  const std::string& documentName() const { return document_name_; }
   // The pixel rows marked changed since the last call, as one band: [top, end).
   std::pair<int, int> takeChangedBand();
 
@@ -25,6 +28,7 @@ class HeadlessDisplay final : public Display {
   const Palette* palette_ = nullptr;
   bool open_ = false;
   long changes_ = 0;
+  std::string document_name_;
   int changed_top_px_ = kFrameHeightPx;
   int changed_end_px_ = 0;
 };

@@ -75,4 +75,54 @@ std::string utf8ToCp437(std::string_view utf8) {
   return codes;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string cp437ToUtf8(std::string_view codes) {
+  // What the glyphs of codes 0..31 show.
+  static constexpr std::array<char16_t, 32> kControlGlyphs = {
+      0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0..7
+      0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 8..15
+      0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 16..23
+      0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 24..31
+  };
+  std::string utf8;
+  utf8.reserve(codes.size());
+  for (const char c : codes) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 128) {
+      appendUtf8(utf8, kUpperHalf[code - 128]);
+    } else if (code < 32) {
+      appendUtf8(utf8, kControlGlyphs[code]);
+    } else if (code == 127) {
+      appendUtf8(utf8, 0x2302);
+    } else {
+      utf8 += static_cast<char>(code);
+    }
+  }
+  return utf8;
+}
+
+bool isUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (!decodeUtf8(text, pos)) return false;
+  }
+  return true;
+}
+
 }  // namespace graf::host

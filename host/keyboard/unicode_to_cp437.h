@@ -17,4 +17,11 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t ch);
 // malformed sequences are dropped.
 std::string utf8ToCp437(std::string_view utf8);
 
+// The other way, for text that leaves the program: code page 437 codes as UTF-8, each as
+// the character its glyph shows (code 1 is U+263A, code 0 a blank).
+std::string cp437ToUtf8(std::string_view codes);
+
+// Whether `text` is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
 }  // namespace graf::host

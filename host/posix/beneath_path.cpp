@@ -34,6 +34,16 @@ std::optional<std::vector<std::string>> listDirectory(int dir_fd) {
   return names;
 }
 
+// The typed name or its lower-case form, when an entry has it: the two that matchEntry
+// prefers, found without listing a directory that may hold thousands of graphs.
+std::optional<std::string> presentByName(int dir_fd, const std::string& typed) {
+  struct stat st {};
+  if (fstatat(dir_fd, typed.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return typed;
+  const std::string lower = newEntryName(typed);
+  if (lower != typed && fstatat(dir_fd, lower.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return lower;
+  return std::nullopt;
+}
+
 struct Part {
   std::string name;
   bool typed;  // from the resolved name, so found without regard to case
@@ -109,9 +119,12 @@ BeneathEntry findBeneath(int root_fd, const std::string& root_path,
     const int dir = stack.back().get();
     std::optional<std::string> name;
     if (part.typed) {
-      const auto names = listDirectory(dir);
-      if (!names) return failed(errorNumberFor(errno, step));
-      name = matchEntry(part.name, *names);
+      name = presentByName(dir, part.name);
+      if (!name) {
+        const auto names = listDirectory(dir);
+        if (!names) return failed(errorNumberFor(errno, step));
+        name = matchEntry(part.name, *names);
+      }
     } else {
       name = part.name;
     }

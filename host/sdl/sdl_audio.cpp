@@ -1,5 +1,7 @@
 #include "host/sdl/sdl_audio.h"
 
+#include "host/sdl/audio_chatter.h"
+
 #include <utility>
 
 #include <SDL.h>
@@ -15,6 +17,8 @@ namespace graf::host {
 
 SdlAudio::SdlAudio(WavWriter* wav) {
   if (wav != nullptr) recording_ = std::make_unique<ToneRecordingThread>(*wav);
+  // The program's other threads start after this, so only the libraries' chatter is lost.
+  const MutedStandardError muted;
   // Without a sound card the subsystem still starts; only the open tells.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     device_error_ = SDL_GetError();
@@ -39,6 +43,7 @@ SdlAudio::SdlAudio(WavWriter* wav) {
   }
   rate_hz_ = static_cast<std::uint32_t>(have.freq);
   renderer_.emplace(rate_hz_);
+  muteAlsaErrors();
 }
 
 SdlAudio::~SdlAudio() {
@@ -57,8 +62,23 @@ void SdlAudio::start(TickSink& sink) {
   }
 }
 
+void SdlAudio::wakeDevice(bool tick_wanted) {
+  {
+    std::lock_guard lock(rest_mutex_);
+    wake_device_ = true;
+    device_tick_wanted_ = device_tick_wanted_ || tick_wanted;
+  }
+  rest_.notify_one();
+}
+
 void SdlAudio::holdTick() {
   if (device_ != 0) {
+    // No rest begins while the program's thread holds or waits for the device.
+    {
+      std::lock_guard lock(rest_mutex_);
+      ++holders_;
+    }
+    rest_.notify_one();
     SDL_LockAudioDevice(device_);
   } else {
     hold_.lock();
@@ -68,6 +88,8 @@ void SdlAudio::holdTick() {
 void SdlAudio::releaseTick() {
   if (device_ != 0) {
     SDL_UnlockAudioDevice(device_);
+    std::lock_guard lock(rest_mutex_);
+    --holders_;
   } else {
     hold_.unlock();
     wakeTickThread(false);
@@ -89,6 +111,7 @@ void SdlAudio::waitTick() {
   const std::uint64_t seen = ticks_.load(std::memory_order_acquire);
   // The timeout only guards against a device that stops calling back.
   while (ticks_.load(std::memory_order_acquire) == seen && running_.load()) {
+    if (device_ != 0) wakeDevice(true);  // after `seen`, so the tick woken for is counted
     ticked_.wait_for(lock, std::chrono::milliseconds(100));
   }
 }
@@ -96,7 +119,9 @@ void SdlAudio::waitTick() {
 void SdlAudio::stop() {
   if (!running_.exchange(false)) return;
   if (device_ != 0) {
-    // Pausing waits for a callback in progress; none runs after it.
+    // Pausing waits for a callback in progress, which a resting one must end first; none
+    // runs after it.
+    wakeDevice(false);
     SDL_PauseAudioDevice(device_, 1);
     SDL_LockAudioDevice(device_);
     SDL_UnlockAudioDevice(device_);
@@ -127,6 +152,21 @@ void SdlAudio::fill(std::int16_t* out, std::size_t count) {
     std::fill(out, out + count, std::int16_t{0});
     return;
   }
+  const bool quiet = !recording_ && !sink_->sounding();
+  if (quiet && last_buffer_silent_) {
+    // The wave's last edge is out: rest until the program has something to play. The
+    // program's thread ends the rest before it takes the device's lock, so this wait is
+    // the hand-over, not a block of its own.
+    std::unique_lock lock(rest_mutex_);
+    rest_.wait(lock, [this] { return wake_device_ || holders_ > 0; });
+    wake_device_ = false;
+    const bool tick_wanted = std::exchange(device_tick_wanted_, false);
+    lock.unlock();
+    if (!tick_wanted) {
+      std::fill(out, out + count, std::int16_t{0});
+      return;
+    }
+  }
   std::array<float, 256> chunk;
   std::uint32_t ticks_run = 0;
   while (count > 0) {
@@ -140,6 +180,8 @@ void SdlAudio::fill(std::int16_t* out, std::size_t count) {
     out += n;
     count -= n;
   }
+  // Silent from start to end, so the wave's trailing edge has gone out too.
+  last_buffer_silent_ = quiet && !sink_->sounding();
   ticked(ticks_run);
 }
 

@@ -6,6 +6,12 @@
 //
 // Threads: the program's thread appends and waits; the callback (or the tick thread) runs
 // the sink's tick with the hold lock taken; an optional recording thread writes the WAV.
+//
+// While nothing sounds and nothing is recorded the device rests: after a whole buffer of
+// silence the callback waits, holding the device, until the program's thread wakes it to
+// hand the player a tone or to wait for a tick. A paused SDL device would still wake 47
+// times a second to write silence; a resting one costs nothing. Every tone still starts
+// on a tick boundary of the sample stream, since the tick's sample count carries over.
 
 #include <atomic>
 #include <condition_variable>
@@ -53,6 +59,8 @@ class SdlAudio final : public ToneOutput {
   void runTickThread();
   void wakeTickThread(bool tick_wanted);
   void ticked(std::uint32_t count);
+  // Ends the callback's rest (if it rests) before the caller takes the device's lock.
+  void wakeDevice(bool tick_wanted);
 
   std::uint32_t device_ = 0;
   bool subsystem_ = false;
@@ -71,6 +79,13 @@ class SdlAudio final : public ToneOutput {
   bool wake_ = false;
   bool tick_wanted_ = false;  // someone waits for a tick even though nothing sounds
   std::atomic<bool> running_{false};
+  // The device's rest: the callback waits on `rest_` until `wake_device_` is set.
+  std::mutex rest_mutex_;
+  std::condition_variable rest_;
+  bool wake_device_ = false;
+  int holders_ = 0;  // the program's thread holds the device or is about to
+  bool device_tick_wanted_ = false;
+  bool last_buffer_silent_ = false;  // the callback's own
 
   std::atomic<std::uint64_t> ticks_{0};
   std::mutex wait_mutex_;

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/clipboard_text.h"
+#include "host/keyboard/unicode_to_cp437.h"
 #include "host/sdl/sdl_keymap.h"
+#include "host/sdl/window_icon.h"
 
 namespace graf::host {
 namespace {
@@ -63,6 +66,9 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
     return true;
   }
   failure_reason_.clear();
+  // The desktop matches the window to graf.desktop by its class, whatever the binary is
+  // called; a class given in the environment still wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "graf", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure_reason_ = std::string("no display available: ") + SDL_GetError();
     return false;
@@ -84,7 +90,7 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
   const int scale = initialScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("graf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kFrameWidthPx * scale, kFrameHeightPx * scale, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
@@ -98,6 +104,7 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kFrameWidthPx / 2, kFrameHeightPx / 2);
+  setIcon();
   if (options_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
   SDL_DisplayMode mode;
@@ -113,6 +120,26 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
   pacing_.changedAll();
   present();
   return true;
+}
+
+void SdlWindow::setIcon() {
+  // SDL copies the pixels into the window's icon property; the surface only borrows them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(kWindowIconRgba.data()), kWindowIconSizePx, kWindowIconSizePx, 32,
+      kWindowIconSizePx * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+void SdlWindow::showDocumentName(std::string_view name) {
+  // Names typed in the program are code page 437; a name from the command line is the
+  // host's own, UTF-8.
+  const std::string shown = isUtf8(name) ? std::string(name) : cp437ToUtf8(name);
+  const std::string title = shown.empty() ? "graf" : "graf - " + shown;
+  if (title == title_) return;
+  title_ = title;
+  if (isOpen()) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 int SdlWindow::initialScale() const {
@@ -267,7 +294,32 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
   }
 }
 
+bool SdlWindow::handleClipboardKey(const SDL_KeyboardEvent& event) {
+  const Uint16 mod = event.keysym.mod;
+  if ((mod & KMOD_ALT) != 0) return false;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool paste = (ctrl && !shift && event.keysym.sym == SDLK_v) ||
+                     (!ctrl && shift && event.keysym.scancode == SDL_SCANCODE_INSERT);
+  const bool copy = ctrl && shift && event.keysym.sym == SDLK_c;
+  if (!paste && !copy) return false;
+  swallow_text_ = true;
+  if (event.repeat != 0) return true;  // once per press, as Print Screen
+  if (copy && text_rows_) {
+    SDL_SetClipboardText(copiedText(text_rows_).c_str());
+  } else if (paste && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    // Typed keys in the queue: the editor takes them in its batches, within its limit.
+    for (const char code : pastedKeys(text != nullptr ? text : "")) {
+      queueKey({static_cast<std::uint8_t>(code), 0});
+    }
+    SDL_free(text);
+  }
+  return true;
+}
+
 void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& event) {
+  if (handleClipboardKey(event)) return;
   const KeyPress press = mapKeyDown(event.keysym, event.repeat != 0);
   swallow_text_ = press.swallow_text;
   if (press.break_request) flags_.break_requested = true;

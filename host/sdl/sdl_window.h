@@ -38,6 +38,9 @@ class SdlWindow final : public Display, public KeySource {
   bool open(const Frame& frame, const Palette& palette) override;
   void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
+  void showDocumentName(std::string_view name) override;
+  void setTextSource(TextRows rows) override { text_rows_ = std::move(rows); }
+  const std::string& title() const { return title_; }
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
   // Frames shown so far, and the shortest time between two of them.
@@ -60,18 +63,23 @@ class SdlWindow final : public Display, public KeySource {
   void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
   void handleEvent(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
+  // Ctrl+V and Shift+Insert paste, Ctrl+Shift+C copies the screen; true when it was one.
+  bool handleClipboardKey(const SDL_KeyboardEvent& event);
   void queueKey(Keystroke key);
   void presentIfDue();
   void present();
   void toggleFullscreen();
   void saveSnapshot();
   int initialScale() const;
+  void setIcon();
 
   Clock& clock_;
   Streams& streams_;
   SdlWindowOptions options_;
   SnapshotFiles snapshots_;
   std::string failure_reason_;
+  std::string title_ = "graf";
+  TextRows text_rows_;
 
   bool video_initialized_ = false;
   SDL_Window* window_ = nullptr;

@@ -33,6 +33,7 @@ WindowHost::WindowHost(const WindowOptions& options)
       host_{records_.display(window_), keys_, audio_, files_, streams_, clock_} {
   // The window's events and a redirected standard input wake the one wait together.
   streams_.watchInput([this] { window_.wakeForInput(); });
+  if (!audio_.hasDevice()) streams_.writeError("graf: no sound device, running silent\n");
 }
 
 WindowHost::~WindowHost() {

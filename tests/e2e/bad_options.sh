@@ -2,7 +2,7 @@
 # A bad host option is answered with a usage line on standard error and status 2.
 set -uo pipefail
 graf="$1"
-for args in "--frobnicate" "--scale" "--scale 0" "--snapshot" "extra"; do
+for args in "--frobnicate" "--scale" "--scale 0" "--snapshot" "a.grf b.grf" "--render" "--out pictures" "--dir /nonexistent/graf"; do
   err=$("$graf" $args 2>&1 >/dev/null </dev/null)
   status=$?
   [ "$status" -eq 2 ] || { echo "graf $args: status $status, not 2"; exit 1; }

@@ -21,6 +21,24 @@ tones="$welcome_tune 800.3:146"
 check_tones disk "$tones" "$work/disk.raw" "$rate"
 check_tones wav "$tones" "$work/tune.wav"
 
+# With nothing recorded the device rests while nothing sounds, and the bell after a rest
+# still lasts its ticks to the sample. This disk device is not paced, so one that kept
+# running through the half second between tune and bell would write many seconds of
+# silence there.
+out=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/rest.raw" SDL_DISKAUDIODELAY=0 \
+  "$probe" play --rest-ms 500 2>"$work/stderr")
+case "$out" in "device "*) ;; *) echo "no disk audio device: $out"; exit 1 ;; esac
+check_tones rested "$tones" "$work/rest.raw" "$rate"
+gap=$(python3 - "$work/rest.raw" <<'PY'
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+lit = [i for i, v in enumerate(samples) if v != 0]
+print(max(b - a for a, b in zip(lit, lit[1:])))
+PY
+)
+[ "$gap" -lt "$rate" ] || { echo "the device did not rest: $gap silent samples inside"; exit 1; }
+[ ! -s "$work/stderr" ] || { echo "chatter on standard error:"; cat "$work/stderr"; exit 1; }
+
 # Without a device a real-time thread ticks instead: silent, but the timing and the WAV
 # stay the same.
 out=$(SDL_AUDIODRIVER=no_such_driver "$probe" play --wav "$work/thread.wav" 2>"$work/stderr")

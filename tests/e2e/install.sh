@@ -9,10 +9,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 for f in bin/graf share/man/man1/graf.1 share/applications/graf.desktop \
-  share/icons/hicolor/scalable/apps/graf.svg; do
+  share/icons/hicolor/scalable/apps/graf.svg share/icons/hicolor/16x16/apps/graf.png \
+  share/icons/hicolor/128x128/apps/graf.png share/mime/packages/graf.xml; do
   [ -e "$work/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 "$work/usr/bin/graf" --version | grep -q '^graf '
+file "$work/usr/bin/graf" | grep -q ', stripped' || { echo "the installed graf is not stripped"; exit 1; }
+[ -s "$work/usr/share/metainfo/graf.metainfo.xml" ] || { echo "no metainfo"; exit 1; }
 MANWIDTH=80 man -l "$work/usr/share/man/man1/graf.1" 2>"$work/man.err" | grep -q 'EXIT STATUS' ||
   { echo "the man page does not render"; cat "$work/man.err"; exit 1; }
 [ ! -s "$work/man.err" ] || { echo "man page warnings:"; cat "$work/man.err"; exit 1; }

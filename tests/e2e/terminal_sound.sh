@@ -4,8 +4,7 @@
 # timeout: 90
 # graf --terminal in a build with the window plays through the sound device as the window
 # does (SDL's disk audio driver stands for the card): the device's recording and the
-# --wav one hold the tune's three tones; the device is opened before the terminal is
-# taken, so what its driver prints stays on the shell's screen.
+# --wav one hold the tune's three tones, and what the driver says stays off the terminal.
 set -euo pipefail
 graf="$1"
 source_dir="$2"
@@ -33,10 +32,8 @@ t send-keys 3 Enter
 wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
 
-# The driver's notice came as the device opened, before the screen was taken: it is on
-# the shell's screen, above the status.
-screen_text | grep -B5 '^STATUS=0$' | grep -q 'disk i/o audio driver' ||
-  fail "the driver's notice is not on the shell's screen"
+# Nothing the driver said as the device opened reaches the terminal.
+! screen_text | grep -q 'audio driver' || fail "the driver's notice reached the terminal"
 
 check_tones device "$welcome_tune" "$work/device.raw" 48000
 check_tones wav "$welcome_tune" "$work/tune.wav"

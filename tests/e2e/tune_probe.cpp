@@ -1,13 +1,16 @@
 // Plays the welcome tune and the bell through a real tone back end, and measures
 // recordings; the audio end-to-end test drives it.
 //
-//   graf_tune_probe play [--headless] [--wav FILE.wav]
+//   graf_tune_probe play [--headless] [--wav FILE.wav] [--rest-ms N]
+//     (--rest-ms: the tune, then N ms of silence in which the device may rest, then the bell)
 //   graf_tune_probe measure FILE [RAW_RATE_HZ]   (a WAV, or raw 16-bit mono samples)
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/sound/tune_player.h"
 #include "host/headless/headless_host.h"
@@ -18,10 +21,14 @@
 
 namespace {
 
-void playOn(graf::host::ToneOutput& tone) {
+void playOn(graf::host::ToneOutput& tone, int rest_ms = 0) {
   graf::console::TunePlayer player(tone, [] {});
   player.stop();
   player.PlayTune("l4c8p8c8l2g2");
+  if (rest_ms > 0) {
+    player.waitUntilSilent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(rest_ms));
+  }
   player.bell();
   player.waitUntilSilent();
 }
@@ -29,12 +36,15 @@ void playOn(graf::host::ToneOutput& tone) {
 int play(int argc, char** argv) {
   bool headless = false;
   std::string wav_path;
+  int rest_ms = 0;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--headless") {
       headless = true;
     } else if (arg == "--wav" && i + 1 < argc) {
       wav_path = argv[++i];
+    } else if (arg == "--rest-ms" && i + 1 < argc) {
+      rest_ms = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
@@ -65,13 +75,14 @@ int play(int argc, char** argv) {
     } else {
       std::printf("no-device %s\n", audio.deviceError().c_str());
     }
-    playOn(audio);
+    playOn(audio, rest_ms);
   }
   if (wav && !wav->close()) {
     std::fprintf(stderr, "writing %s failed\n", wav_path.c_str());
     return 1;
   }
 #else
+  (void)rest_ms;
   std::fprintf(stderr, "this build has no sound device back end\n");
   return 2;
 #endif

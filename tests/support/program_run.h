@@ -13,8 +13,8 @@ namespace graf::testing {
 
 struct ProgramRun {
   explicit ProgramRun(std::optional<std::string> redirected_input = std::nullopt,
-                      host::HostFiles* disk = nullptr)
-      : h(std::move(redirected_input), disk), program(*h.console) {}
+                      host::HostFiles* disk = nullptr, std::string first_graph = {})
+      : h(std::move(redirected_input), disk), program(*h.console, std::move(first_graph)) {}
 
   // Types `keys` when the program next waits with nothing queued.
   ProgramRun& thenType(std::string keys) {

@@ -23,7 +23,10 @@ TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
       {{"--snapshot"}, false, false, 0, "", ""},
       {{"--snapshot", ""}, false, false, 0, "", ""},
       {{"--frobnicate"}, false, false, 0, "", ""},
-      {{"graf1.grf"}, false, false, 0, "", ""},
+      {{"graf1.grf", "graf2.grf"}, false, false, 0, "", ""},
+      {{"--dir"}, false, false, 0, "", ""},
+      {{"--out", "pictures"}, false, false, 0, "", ""},
+      {{"--render"}, false, false, 0, "", ""},
   };
   for (const auto& c : cases) {
     const auto parsed = parseHostOptions(c.args);
@@ -40,6 +43,31 @@ TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
   }
   EXPECT_TRUE(std::holds_alternative<ShowHelp>(parseHostOptions({"--headless", "--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowVersion>(parseHostOptions({"--version"})));
+}
+
+TEST(HostOptions, NamesTheStartDirectoryTheGraphToOpenAndTheGraphsToRender) {
+  const struct {
+    std::vector<std::string> args;
+    std::string dir, open;
+    std::vector<std::string> render;
+    std::string out;
+  } cases[] = {
+      {{"--dir", "/tmp/g"}, "/tmp/g", "", {}, ""},
+      {{"--headless", "a/demo.grf"}, "", "a/demo.grf", {}, ""},
+      {{"--", "-odd.grf"}, "", "-odd.grf", {}, ""},
+      {{"--render", "a.grf", "b.grf"}, "", "", {"a.grf", "b.grf"}, ""},
+      {{"a.grf", "--render", "--out", "pics", "b.grf"}, "", "", {"a.grf", "b.grf"}, "pics"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseHostOptions(c.args);
+    const auto* options = std::get_if<HostOptions>(&parsed);
+    ASSERT_NE(options, nullptr) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(options->start_directory, c.dir);
+    EXPECT_EQ(options->open_graph, c.open);
+    EXPECT_EQ(options->render, !c.render.empty());
+    EXPECT_EQ(options->render_graphs, c.render);
+    EXPECT_EQ(options->render_out, c.out);
+  }
 }
 
 }  // namespace

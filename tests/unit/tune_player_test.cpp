@@ -67,6 +67,39 @@ TEST(TunePlayer, WelcomeTuneReturnsAtTick427AndPlaysOnAfterwards) {
   EXPECT_FALSE(rig.player.sounding());
 }
 
+// A sound device runs a whole buffer of ticks (about 12 at 48 kHz) between two looks of
+// the program; the foreground wait must still end with the last note to come.
+class BatchedTicks final : public host::ToneOutput {
+ public:
+  explicit BatchedTicks(std::uint64_t batch) : batch_(batch) {}
+  void start(host::TickSink& sink) override { sink_ = &sink; }
+  void holdTick() override {}
+  void releaseTick() override {}
+  void waitTick() override {
+    for (std::uint64_t i = 0; i < batch_ && sink_ != nullptr; ++i, ++ticks_) sink_->onTick();
+  }
+  void stop() override { sink_ = nullptr; }
+  std::uint64_t ticks() const { return ticks_; }
+
+ private:
+  std::uint64_t batch_;
+  host::TickSink* sink_ = nullptr;
+  std::uint64_t ticks_ = 0;
+};
+
+TEST(TunePlayer, ForegroundWaitEndsBeforeTheLastNoteWhenTicksComeInBatches) {
+  for (const std::uint64_t batch : {1u, 12u, 64u}) {
+    BatchedTicks tone(batch);
+    TunePlayer player(tone, [] {});
+    player.PlayTune("l4c8p8c8l2g2");
+    // Tick 428 (counted from the first) is the one after which the wait may end; a batch
+    // can only run a few ticks past it, never on through the g's 525.
+    EXPECT_GE(tone.ticks(), 428u) << batch;
+    EXPECT_LT(tone.ticks(), 428u + batch) << batch;
+    EXPECT_TRUE(player.sounding()) << batch;
+  }
+}
+
 TEST(TunePlayer, ShortTunesReturnAtOnce) {
   const struct {
     const char* text;

@@ -13,9 +13,8 @@ stop_all() {
 }
 
 # start_xvfb WORKDIR: starts the server on a free display and exports DISPLAY. A server
-# that loses the race for its display to another one starting at the same moment (other
-# test runs on this machine) exits; then it tries again, so that it never talks to a
-# display it does not own.
+# whose display is taken (other test runs on this machine) exits; then it tries another,
+# so that it never talks to a display it does not own.
 start_xvfb() {
   local work="$1" attempt
   for attempt in 1 2 3 4 5; do
@@ -30,21 +29,17 @@ start_xvfb() {
 }
 
 start_xvfb_once() {
-  local work="$1"
-  : >"$work/display"
+  local work="$1" number
+  # A display number of its own, far above the ones that servers started by
+  # -displayfd or by hand take, so two runs on one machine do not meet on one display.
+  number=$((100 + RANDOM % 900))
+  [ -e "/tmp/.X$number-lock" ] && return 1
   xvfb_log="$work/xvfb.log"
-  Xvfb -displayfd 9 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 9>"$work/display" 2>"$xvfb_log" &
+  Xvfb ":$number" -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 2>"$xvfb_log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    # A whole line: the number and its newline come in two writes.
-    [ "$(wc -l <"$work/display")" -ge 1 ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  [ "$(wc -l <"$work/display")" -ge 1 ] || return 1
-  export DISPLAY=":$(head -n1 "$work/display")"
-  # The number can be announced before a client gets through; a program started too
-  # early would find no display and go on without a window.
+  export DISPLAY=":$number"
+  # The server takes a moment before it accepts clients; a program started too early
+  # would find no display and go on without a window.
   for _ in $(seq 100); do
     kill -0 "$xvfb_pid" 2>/dev/null || return 1
     if xdotool getdisplaygeometry >/dev/null 2>&1; then
