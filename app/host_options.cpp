@@ -38,11 +38,15 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     if (arg == "--version") return ShowVersion{};
     if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--terminal" || arg == "--terminal=cells" || arg == "--terminal=auto") {
-      // Cells are what every terminal shows; pixels are not drawn yet, so auto is cells.
+    } else if (arg == "--terminal") {
       options.terminal = true;
     } else if (arg.rfind("--terminal=", 0) == 0) {
-      return BadOptions{"--terminal takes cells or auto (pixels are not available yet)"};
+      options.terminal = true;
+      options.terminal_drawing = arg.substr(std::string("--terminal=").size());
+      if (options.terminal_drawing != "cells" && options.terminal_drawing != "pixels" &&
+          options.terminal_drawing != "auto") {
+        return BadOptions{"--terminal takes cells, pixels or auto"};
+      }
     } else if (arg.rfind("--terminal-colors=", 0) == 0) {
       options.terminal_colours = arg.substr(std::string("--terminal-colors=").size());
       if (!isColourDepth(options.terminal_colours)) {
@@ -83,7 +87,7 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageLine() {
-  return "usage: graf [--headless | --terminal[=cells|auto]] [--terminal-colors=DEPTH] "
+  return "usage: graf [--headless | --terminal[=cells|pixels|auto]] [--terminal-colors=DEPTH] "
          "[--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
          "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] | graf --help | "
          "graf --version";
@@ -96,6 +100,8 @@ std::string helpText() {
          "no arguments; these options only choose how its screen and sound reach you.\n\n"
          "  --headless           no window and no sound device; time is virtual\n"
          "  --terminal           the screen as text and block cells in this terminal\n"
+         "  --terminal=pixels    the exact pixels as sixel graphics (cells where the\n"
+         "                       terminal has none); =auto: pixels where it has them\n"
          "  --terminal-colors=D  24bit, 256, 16 or none instead of what the terminal has\n"
          "  --scale N            show the screen N times enlarged (default: what fits)\n"
          "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"

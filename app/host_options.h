@@ -12,9 +12,10 @@ namespace graf::app {
 
 struct HostOptions {
   bool headless = false;
-  bool terminal = false;         // the screen and keys in the terminal graf was started from
-  std::string terminal_colours;  // 24bit, 256, 16 or none; empty: what the terminal has
-  int scale = 0;                 // 0: the largest integer scale that fits the desktop
+  bool terminal = false;  // the screen and keys in the terminal graf was started from
+  std::string terminal_drawing = "cells";  // cells, pixels (sixel) or auto
+  std::string terminal_colours;            // 24bit, 256, 16 or none; empty: what the terminal has
+  int scale = 0;                           // 0: the largest integer scale that fits the desktop
   bool fullscreen = false;
   std::string snapshot_png;
   std::string wav;

@@ -19,6 +19,7 @@
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #if GRAF_WITH_WINDOW
+#include "host/sdl/sdl_audio.h"
 #include "host/sdl/window_host.h"
 #endif
 #if GRAF_WITH_WEB
@@ -74,12 +75,29 @@ int runHeadless(const HostOptions& options, const Start& start) {
   return runOn(headless, start);
 }
 
+graf::host::TerminalDrawing drawingOf(const std::string& name) {
+  if (name == "pixels") return graf::host::TerminalDrawing::kPixels;
+  if (name == "auto") return graf::host::TerminalDrawing::kAuto;
+  return graf::host::TerminalDrawing::kCells;
+}
+
 int runTerminal(const HostOptions& options, const Start& start) {
-  graf::host::TerminalHost terminal(
-      graf::console::kFontCp437, {.start_directory = start.directory,
-                                  .colours = graf::host::parseColourDepth(options.terminal_colours),
-                                  .snapshot_png = options.snapshot_png,
-                                  .wav = options.wav});
+  graf::host::TerminalOptions terminal_options{
+      .start_directory = start.directory,
+      .colours = graf::host::parseColourDepth(options.terminal_colours),
+      .drawing = drawingOf(options.terminal_drawing),
+      .snapshot_png = options.snapshot_png,
+      .wav = options.wav};
+#if GRAF_WITH_WINDOW && !GRAF_WITH_WEB
+  // The tune and the bell through the sound device, as in the window.
+  terminal_options.sound_device =
+      [](graf::host::WavWriter* wav) -> std::unique_ptr<graf::host::ToneOutput> {
+    auto audio = std::make_unique<graf::host::SdlAudio>(wav);
+    if (!audio->hasDevice()) return nullptr;
+    return audio;
+  };
+#endif
+  graf::host::TerminalHost terminal(graf::console::kFontCp437, terminal_options);
   return runOn(terminal, start);
 }
 

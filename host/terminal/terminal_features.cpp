@@ -14,6 +14,13 @@ bool TerminalFeatures::take(const TerminalReply& reply) {
     }
     return reply.body.find("+r") != std::string::npos;
   }
+  if (reply.prefix == 0 && reply.final == 't' && reply.intermediates.empty() &&
+      reply.params.size() == 3 && reply.params[0] == 6) {
+    // Height first; a terminal without pixels (tmux without them) answers zeros.
+    if (reply.params[1] > 0 && reply.params[2] > 0)
+      cell = CellSize{reply.params[2], reply.params[1]};
+    return true;
+  }
   if (reply.prefix != '?') return false;
   if (reply.final == 'u' && reply.intermediates.empty()) {
     kitty_keys = true;
@@ -39,7 +46,17 @@ std::string featureQueries() {
          "\x1b[?2026$p"         // synchronized output
          "\x1bP+q524742\x1b\\"  // XTGETTCAP RGB
          "\x1bP+q5463\x1b\\"    // XTGETTCAP Tc
+         "\x1b[16t"             // the cell size in pixels
          "\x1b[c";              // device attributes, last
+}
+
+CellSize chooseCellSize(const TerminalFeatures& features, int rows, int columns, int x_pixels,
+                        int y_pixels) {
+  if (features.cell) return *features.cell;
+  if (rows > 0 && columns > 0 && x_pixels >= columns && y_pixels >= rows) {
+    return {x_pixels / columns, y_pixels / rows};
+  }
+  return {};
 }
 
 std::optional<ColourDepth> parseColourDepth(std::string_view text) {

@@ -12,15 +12,17 @@
 #include "host/terminal/cell_decomposition.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/sixel_encoder.h"
 
 namespace graf::host {
 
 struct TerminalFeatures {
-  bool kitty_keys = false;    // answers CSI ? u
-  bool synchronized = false;  // mode 2026 is known to it
-  bool truecolour = false;    // says it has 24-bit colour (XTGETTCAP RGB)
-  bool sixel = false;         // device attribute 4
-  bool answered = false;      // the device attributes came: nothing more will
+  bool kitty_keys = false;       // answers CSI ? u
+  bool synchronized = false;     // mode 2026 is known to it
+  bool truecolour = false;       // says it has 24-bit colour (XTGETTCAP RGB)
+  bool sixel = false;            // device attribute 4
+  bool answered = false;         // the device attributes came: nothing more will
+  std::optional<CellSize> cell;  // the character cell in pixels (CSI 16 t)
 
   // Takes one answer; false when it was none of ours.
   bool take(const TerminalReply& reply);
@@ -28,6 +30,17 @@ struct TerminalFeatures {
 
 // The queries, in one write; the device attributes come last.
 std::string featureQueries();
+// The question about the cell size alone (asked again after a resize).
+inline constexpr const char* kCellSizeQuery = "\x1b[16t";
+
+// How graf draws in the terminal: as cells, as sixel pixels, or as pixels where the
+// terminal shows them and as cells elsewhere.
+enum class TerminalDrawing { kCells, kPixels, kAuto };
+
+// The cell size to scale the pixels to: the terminal's answer; else the window's pixels
+// over its cells (TIOCGWINSZ) when the terminal fills them in; else 8x16.
+CellSize chooseCellSize(const TerminalFeatures& features, int rows, int columns, int x_pixels,
+                        int y_pixels);
 
 // `--terminal-colors=24bit|256|16|none`; nothing for another text.
 std::optional<ColourDepth> parseColourDepth(std::string_view text);

@@ -10,13 +10,20 @@ constexpr std::uint32_t kBellDivisor = kTimerClockHz / 800;
 
 TerminalHost::TerminalHost(const GlyphTable& font, const TerminalOptions& options)
     : records_(options.snapshot_png, options.wav, streams_),
-      screen_(clock_, streams_, font, {options.colours, options.start_directory}),
-      tone_(records_.wav(),
-            [this](std::uint32_t divisor) {
-              if (divisor == kBellDivisor) screen_.ringBell();
-            }),
+      screen_(clock_, streams_, font, {options.colours, options.start_directory, options.drawing}),
+      tone_(openTone(options)),
       files_(options.start_directory.string()),
-      host_{records_.display(screen_), screen_, tone_, files_, streams_, clock_} {}
+      host_{records_.display(screen_), screen_, *tone_, files_, streams_, clock_} {}
+
+std::unique_ptr<ToneOutput> TerminalHost::openTone(const TerminalOptions& options) {
+  if (options.sound_device) {
+    // The device plays the bell too: no BEL as well.
+    if (auto device = options.sound_device(records_.wav())) return device;
+  }
+  return std::make_unique<TickThread>(records_.wav(), [this](std::uint32_t divisor) {
+    if (divisor == kBellDivisor) screen_.ringBell();
+  });
+}
 
 TerminalHost::~TerminalHost() {
   finish();
@@ -25,7 +32,7 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::finish() {
   if (finished_) return;
   finished_ = true;
-  tone_.stop();
+  tone_->stop();
   screen_.close();
   const bool failed = !screen_.failureReason().empty();
   records_.finish(!failed);

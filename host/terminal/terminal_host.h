@@ -1,10 +1,13 @@
 #pragma once
 
 // The terminal back end assembled: the screen and keys in the terminal graf was started
-// from, a silent real-time tick (the bell is the terminal's own), disk files in the start
-// directory and the process's streams, held while the screen is up.
+// from, the sound device the caller opens (or a silent real-time tick, the bell being the
+// terminal's own), disk files in the start directory and the process's streams, held
+// while the screen is up.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "host/posix/real_clock.h"
 #include "host/run_records.h"
 #include "host/sound/tick_thread.h"
+#include "host/sound/wav_writer.h"
 #include "host/terminal/held_streams.h"
 #include "host/terminal/terminal_screen.h"
 
@@ -22,8 +26,13 @@ namespace graf::host {
 struct TerminalOptions {
   std::filesystem::path start_directory = ".";
   std::optional<ColourDepth> colours;
+  TerminalDrawing drawing = TerminalDrawing::kCells;
   std::string snapshot_png;
   std::string wav;
+  // Opens the sound device, recording into the WAV writer when one is given; nothing when
+  // no device opens. Called before the terminal is taken, so that what the device's
+  // library prints on opening stays off the screen.
+  std::function<std::unique_ptr<ToneOutput>(WavWriter*)> sound_device;
 };
 
 class TerminalHost {
@@ -45,12 +54,14 @@ class TerminalHost {
   void finish();
 
  private:
+  std::unique_ptr<ToneOutput> openTone(const TerminalOptions& options);
+
   RealClock clock_;
   ProcessStreams process_streams_;
   HeldStreams streams_{process_streams_};
   RunRecords records_;
   TerminalScreen screen_;
-  TickThread tone_;  // ends before the recording is closed
+  std::unique_ptr<ToneOutput> tone_;  // ends before the recording is closed
   PosixFiles files_;
   Host host_;
   bool finished_ = false;

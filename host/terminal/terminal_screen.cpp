@@ -83,10 +83,27 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   }
   session_.setModes(enter, restore);
   writer_.emplace(chooseColourDepth(environment, features_, options_.colours), palette);
+  pixels_ = options_.drawing != TerminalDrawing::kCells && features_.sixel;
+  if (options_.drawing == TerminalDrawing::kPixels && !pixels_) {
+    // Printed after the restore, with the rest of what was held.
+    streams_.writeError(
+        "graf: this terminal does not show sixel graphics; the screen was drawn as cells\n");
+  }
+  takeCellSize();
   clear_ = true;
   pacing_.changedAll();
   present();
   return true;
+}
+
+void TerminalScreen::takeCellSize() {
+  const TerminalSize size = session_.size();
+  const CellSize cell =
+      chooseCellSize(features_, size.rows, size.columns, size.x_pixels, size.y_pixels);
+  if (cell == cell_) return;
+  cell_ = cell;
+  clear_ = true;
+  pacing_.changedAll();
 }
 
 void TerminalScreen::askFeatures() {
@@ -103,6 +120,9 @@ void TerminalScreen::close() {
   if (!session_.isOpen()) return;
   session_.close();
   keys_.clear();
+  if (const std::string captured = session_.takeCapturedError(); !captured.empty()) {
+    streams_.writeError(captured);
+  }
   streams_.release();
 }
 
@@ -134,6 +154,8 @@ void TerminalScreen::readInput(int timeout_ms) {
 void TerminalScreen::handle(const TerminalInput& in) {
   if (in.kind == TerminalInput::Kind::kReply) {
     features_.take(in.reply);
+    // A cell size asked again after a resize (a new font) scales the pixels anew.
+    if (pixels_ && in.reply.final == 't') takeCellSize();
     return;
   }
   const TerminalKeyPress press = terminalKeyPress(in);
@@ -164,10 +186,14 @@ void TerminalScreen::present() {
   const ChangedRows rows = pacing_.take(clock_.now());
   const TerminalSize size = session_.size();
   std::string out;
-  if (size.rows < kCellRows || size.columns < kCellColumns) {
+  // An image that reaches the last row scrolls the screen when the terminal puts its
+  // cursor below it: pixels need one row more.
+  const int rows_needed = kCellRows + (pixels_ ? 1 : 0);
+  if (size.rows < rows_needed || size.columns < kCellColumns) {
     if (!too_small_shown_) {
-      const std::string line = "graf needs a terminal of 80x30 (this one is " +
-                               std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")";
+      const std::string line = "graf needs a terminal of 80x" + std::to_string(rows_needed) +
+                               " (this one is " + std::to_string(size.columns) + "x" +
+                               std::to_string(size.rows) + ")";
       const std::string shown = line.substr(0, static_cast<std::size_t>(std::max(size.columns, 1)));
       out = "\x1b[0m\x1b[2J\x1b[" + std::to_string(std::max(size.rows, 1) / 2 + 1) + ";" +
             std::to_string(std::max(size.columns - static_cast<int>(shown.size()), 0) / 2 + 1) +
@@ -175,6 +201,8 @@ void TerminalScreen::present() {
       too_small_shown_ = true;
       clear_ = true;
     }
+  } else if (pixels_) {
+    appendPixels(rows, size, out);
   } else {
     if (clear_ || too_small_shown_) {
       writer_->forget();
@@ -193,6 +221,23 @@ void TerminalScreen::present() {
   if (session_.write(out)) bytes_sent_ += static_cast<long>(out.size());
 }
 
+void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& size,
+                                  std::string& out) {
+  ChangedRows sent = rows;
+  if (clear_ || too_small_shown_) {
+    // What the terminal showed around the image goes, in the frame's black; the image is
+    // sent whole.
+    out += "\x1b[0;40m\x1b[2J";
+    sent.addAll();
+    clear_ = false;
+    too_small_shown_ = false;
+  }
+  if (!sent.any()) return;
+  out += "\x1b[" + std::to_string((size.rows - kCellRows - 1) / 2 + 1) + ";" +
+         std::to_string((size.columns - kCellColumns) / 2 + 1) + "H";
+  appendSixel(*frame_, *palette_, cell_, sent, out);
+}
+
 void TerminalScreen::pump() {
   if (!session_.isOpen()) return;
   readInput(0);
@@ -204,6 +249,10 @@ void TerminalScreen::pump() {
     // Resized or resumed: everything again, at the new size.
     clear_ = true;
     pacing_.changedAll();
+    if (pixels_) {
+      session_.write(kCellSizeQuery);
+      takeCellSize();
+    }
   }
   // Once caught it stays: the program is ending, whatever it meets on the way.
   flags_.end_signal = session_.endSignal();

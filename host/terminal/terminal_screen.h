@@ -1,7 +1,8 @@
 #pragma once
 
 // The screen and keyboard in the terminal graf was started from: the frame as 80x30 text
-// and block cells, centred, sent as differences at most once per refresh; keys decoded
+// and block cells (or, where the terminal has sixel graphics and pixels are asked for, as
+// its own pixels), centred, sent as differences at most once per refresh; keys decoded
 // from the terminal's input and put through the PC keyboard table.
 //
 // Everything here runs on the program's thread. The one wait polls the terminal, the
@@ -28,6 +29,7 @@ namespace graf::host {
 struct TerminalScreenOptions {
   std::optional<ColourDepth> colours;        // --terminal-colors, else what was found
   std::filesystem::path snapshot_directory;  // where Print Screen saves
+  TerminalDrawing drawing = TerminalDrawing::kCells;
 };
 
 class TerminalScreen final : public Display, public KeySource {
@@ -66,6 +68,8 @@ class TerminalScreen final : public Display, public KeySource {
   void handle(const TerminalInput& in);
   void queueKey(Keystroke key);
   void present();
+  void appendPixels(const ChangedRows& rows, const TerminalSize& size, std::string& out);
+  void takeCellSize();
   void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
   void saveSnapshot();
 
@@ -82,6 +86,8 @@ class TerminalScreen final : public Display, public KeySource {
   TerminalFeatures features_;
   std::optional<CellWriter> writer_;
   CellGrid cells_{};
+  bool pixels_ = false;  // drawn as sixel graphics
+  CellSize cell_;
   PresentPacing pacing_;
   bool clear_ = true;  // the terminal's screen must be cleared before the next frame
   bool too_small_shown_ = false;

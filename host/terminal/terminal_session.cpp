@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -24,6 +25,11 @@ struct Borrowed {
   char restore[128] = {};
   std::size_t restore_length = 0;
   int wake_read = -1, wake_write = -1;
+  // Standard error while the screen is up, when it is the terminal: what a library prints
+  // there (an audio driver's chatter) goes to an unlinked file instead and is printed
+  // after the restore. -1 when not captured.
+  int saved_error = -1;
+  int captured_error = -1;
   volatile std::sig_atomic_t taken = 0;  // raw mode and our screen are in force
   volatile std::sig_atomic_t end_signal = 0;
   volatile std::sig_atomic_t redraw = 0;
@@ -56,18 +62,38 @@ void writeAll(const char* bytes, std::size_t length) {
   }
 }
 
-// Async-signal-safe: one write and the termios reset.
+// Async-signal-safe: one write, the termios reset and standard error put back.
 void giveBack() {
   if (!g_terminal.taken) return;
   g_terminal.taken = 0;
   writeAll(g_terminal.restore, g_terminal.restore_length);
   ::tcsetattr(0, TCSADRAIN, &g_terminal.saved);
+  if (g_terminal.saved_error >= 0) ::dup2(g_terminal.saved_error, 2);
 }
 
 void takeAgain() {
   ::tcsetattr(0, TCSADRAIN, &g_terminal.raw);
   writeAll(g_terminal.enter, g_terminal.enter_length);
+  if (g_terminal.captured_error >= 0) ::dup2(g_terminal.captured_error, 2);
   g_terminal.taken = 1;
+}
+
+// On the way out of a crash: what was captured goes to standard error as it is, with
+// control characters but line ends as '?' (async-signal-safe).
+void copyCapturedError() {
+  if (g_terminal.captured_error < 0) return;
+  char bytes[512];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(g_terminal.captured_error, bytes, sizeof bytes, at);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) bytes[i] = '?';
+    }
+    [[maybe_unused]] const ssize_t w = ::write(2, bytes, static_cast<std::size_t>(n));
+    at += n;
+  }
 }
 
 void wakeWait() {
@@ -96,6 +122,7 @@ extern "C" void onTerminalEndSignal(int signal_number) {
 
 extern "C" void onTerminalCrashSignal(int signal_number) {
   giveBack();
+  copyCapturedError();
   // The handler was reset on entry: raised again, the signal ends the process as it
   // would have (with its core dump).
   std::signal(signal_number, SIG_DFL);
@@ -148,6 +175,7 @@ extern "C" void onTerminalControlSignal(int signal_number) {
 
 [[noreturn]] void onTerminate() {
   giveBack();
+  copyCapturedError();
   if (g_terminal.previous_terminate != nullptr) g_terminal.previous_terminate();
   std::abort();
 }
@@ -155,6 +183,26 @@ extern "C" void onTerminalControlSignal(int signal_number) {
 void copyInto(char (&buffer)[128], std::size_t& length, const std::string& bytes) {
   length = std::min(bytes.size(), sizeof buffer);
   std::memcpy(buffer, bytes.data(), length);
+}
+
+// Only a terminal needs it: standard error sent to a file or a pipe shows nothing on the
+// screen.
+void captureError() {
+  if (!::isatty(2)) return;
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return;
+  const int captured = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 3);
+  std::fclose(file);
+  const int saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (captured < 0 || saved < 0) {
+    if (captured >= 0) ::close(captured);
+    if (saved >= 0) ::close(saved);
+    return;
+  }
+  std::fflush(stderr);
+  g_terminal.captured_error = captured;
+  g_terminal.saved_error = saved;
+  ::dup2(captured, 2);
 }
 
 class HeldSignals {
@@ -202,6 +250,7 @@ bool TerminalSession::open() {
     ::close(fds[1]);
     return false;
   }
+  captureError();
   g_terminal.taken = 1;
   // Until setModes(), giving back is the termios alone.
   g_terminal.restore_length = 0;
@@ -252,10 +301,31 @@ void TerminalSession::close() {
     sigaction(kControlSignals[i], &g_previous_control[i], nullptr);
   }
   std::set_terminate(g_terminal.previous_terminate);
+  if (g_terminal.saved_error >= 0) {
+    ::close(g_terminal.saved_error);
+    g_terminal.saved_error = -1;
+  }
   ::close(g_terminal.wake_read);
   ::close(g_terminal.wake_write);
   g_terminal.wake_read = g_terminal.wake_write = -1;
   open_ = false;
+}
+
+std::string TerminalSession::takeCapturedError() {
+  std::string text;
+  if (g_terminal.captured_error < 0 || open_) return text;
+  char bytes[4096];
+  off_t at = 0;
+  // Enough for any chatter; a library that writes without end is cut short.
+  while (text.size() < kMaxCapturedError) {
+    const ssize_t n = ::pread(g_terminal.captured_error, bytes, sizeof bytes, at);
+    if (n <= 0) break;
+    text.append(bytes, static_cast<std::size_t>(n));
+    at += n;
+  }
+  ::close(g_terminal.captured_error);
+  g_terminal.captured_error = -1;
+  return text.substr(0, kMaxCapturedError);
 }
 
 int TerminalSession::wakeFd() const {
@@ -282,7 +352,7 @@ bool TerminalSession::write(const std::string& bytes) {
 TerminalSize TerminalSession::size() const {
   winsize ws{};
   if (::ioctl(1, TIOCGWINSZ, &ws) != 0) return {};
-  return {ws.ws_row, ws.ws_col};
+  return {ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel};
 }
 
 int TerminalSession::endSignal() const {

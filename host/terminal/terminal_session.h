@@ -9,6 +9,9 @@
 // the wait (a handler installed before ours still runs), and the program ends normally.
 // SIGTSTP restores and stops; SIGCONT takes the terminal again and asks for a redraw;
 // SIGWINCH asks for a redraw. A crash signal restores and ends as it would have.
+//
+// Standard error, when it is the terminal, is captured while the screen is up (a library
+// writing to it directly would scribble over the screen) and given back with the terminal.
 
 #include <termios.h>
 
@@ -19,6 +22,7 @@ namespace graf::host {
 
 struct TerminalSize {
   int rows = 0, columns = 0;
+  int x_pixels = 0, y_pixels = 0;  // the window's inside, where the terminal fills it in
 };
 
 class TerminalSession {
@@ -28,6 +32,10 @@ class TerminalSession {
   bool open();
   // Gives the terminal back (once) and removes the handlers.
   void close();
+  // After close(): what was written to standard error (file descriptor 2) while the
+  // screen was up, when that is the terminal; at most kMaxCapturedError bytes.
+  static constexpr std::size_t kMaxCapturedError = 64 * 1024;
+  std::string takeCapturedError();
   ~TerminalSession() { close(); }
 
   bool isOpen() const { return open_; }

@@ -4,7 +4,8 @@
 # graf --terminal in an 80x30 tmux pane: the banner and the menu read as text, the worked
 # example draws its chart with the texts and values at the window's columns and the bars
 # in the palette's colours, 3 and Enter end with status 0 and the shell's screen back;
-# F12 breaks with the report's copy printed after the restore; Ctrl+Z suspends and fg
+# F12 breaks with the report's copy printed after the restore, as is what a library
+# writes to standard error meanwhile; Ctrl+Z suspends and fg
 # resumes; SIGTERM, SIGINT, SIGHUP and SIGSEGV end a run each with status 128 + the
 # signal and the terminal restored.
 set -euo pipefail
@@ -13,6 +14,10 @@ command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; 
 work=$(mktemp -d)
 source "$(dirname "$0")/lib/tmux.sh"
 trap 'stop_tmux; rm -rf "$work"' EXIT
+# Under the sanitizer build, the audio libraries that SDL loads in a build with the window
+# leave allocations no stack can name; leaks of the program itself are caught by the unit
+# tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_tmux "$work"
 fail() { echo "$1"; screen_text; exit 1; }
 
@@ -90,6 +95,34 @@ wait_for_text 10 'WELCOME' >/dev/null || fail "fg did not draw the screen again"
 past_banner
 t send-keys 3 Enter
 wait_for_text 10 '^\$$' >/dev/null || fail "no end after fg"
+
+# What a library writes straight to standard error while the screen is up stays off it
+# and is printed after the restore.
+t send-keys clear Enter
+t send-keys "sh -c 'echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal'; echo STATUS=\$?" Enter
+wait_for_text 20 'WELCOME' >/dev/null
+echo "chatter from a library" >"/proc/$(cat "$work/pid")/fd/2"
+past_banner
+! screen_text | grep -q 'chatter' || fail "standard error reached the screen"
+t send-keys 3 Enter
+wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0 after the chatter"
+screen_text | grep -q '^chatter from a library$' || fail "the chatter is not printed after the restore"
+
+# --terminal=pixels where the terminal has no sixel graphics (tmux built without them)
+# draws cells and says so after the restore.
+t send-keys clear Enter
+t send-keys "sh -c 'echo \$\$ >\"$work/pid\"; exec \"$graf\" --terminal=pixels'; echo STATUS=\$?" Enter
+if wait_for_text 20 'WELCOME' >/dev/null 2>&1; then
+  past_banner
+  t send-keys 3 Enter
+  wait_for_text 10 '^STATUS=0$' >/dev/null || fail "no status 0 after pixels as cells"
+  screen_text | grep -q 'does not show sixel graphics; the screen was drawn as cells' ||
+    fail "no note that pixels were drawn as cells"
+else
+  echo "this tmux shows sixel graphics: the fallback to cells is not tried"
+  kill -TERM "$(cat "$work/pid")"
+  wait_for_text 10 '^STATUS=' >/dev/null || fail "no end after SIGTERM"
+fi
 
 # SIGTERM, SIGINT, SIGHUP: the normal ending runs and the terminal comes back; a crash
 # (SIGSEGV) gives the terminal back before the process dies of it.

@@ -81,15 +81,17 @@ TEST(HostOptions, TerminalAndItsColours) {
     std::vector<std::string> args;
     bool ok;
     std::string colours;
+    std::string drawing = "cells";
   } cases[] = {
       {{"--terminal"}, true, ""},
       {{"--terminal=cells"}, true, ""},
-      {{"--terminal=auto", "--terminal-colors=16"}, true, "16"},
+      {{"--terminal=auto", "--terminal-colors=16"}, true, "16", "auto"},
       {{"--terminal", "--terminal-colors=24bit"}, true, "24bit"},
       {{"--terminal", "--terminal-colors=none"}, true, "none"},
       {{"--terminal", "--terminal-colors=8"}, false, ""},
-      {{"--terminal=pixels"}, false, ""},
+      {{"--terminal=pixels"}, true, "", "pixels"},
       {{"--terminal=sideways"}, false, ""},
+      {{"--terminal=", "--headless"}, false, ""},
       {{"--terminal", "--headless"}, false, ""},
   };
   for (const auto& c : cases) {
@@ -99,6 +101,7 @@ TEST(HostOptions, TerminalAndItsColours) {
     if (!options) continue;
     EXPECT_TRUE(options->terminal);
     EXPECT_EQ(options->terminal_colours, c.colours);
+    EXPECT_EQ(options->terminal_drawing, c.drawing);
   }
 }
 

@@ -90,5 +90,28 @@ TEST(TerminalFeatures, TheLinuxConsoleGetsHalfBlocksOnly) {
   EXPECT_EQ(blockElementsFor(term(nullptr)), BlockElements::kEighths);
 }
 
+TEST(TerminalFeatures, TheCellSizeFromTheAnswerTheWindowOrTheDefault) {
+  const struct {
+    std::string name;
+    std::string answers;
+    int rows, columns, x_pixels, y_pixels;
+    CellSize cell;
+  } cases[] = {
+      {"the terminal's answer", "\x1b[6;13;6t\x1b[?63;4c", 30, 80, 800, 600, {6, 13}},
+      {"zeros answered: the window", "\x1b[6;0;0t\x1b[?63;4c", 30, 80, 800, 600, {10, 20}},
+      {"no answer: the window", "\x1b[?63;4c", 30, 80, 800, 600, {10, 20}},
+      {"nothing at all: 8x16", "\x1b[?63;4c", 30, 80, 0, 0, {8, 16}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    TerminalFeatures features;
+    for (const auto& in : decoder.feed(c.answers)) EXPECT_TRUE(features.take(in.reply)) << c.name;
+    EXPECT_EQ(chooseCellSize(features, c.rows, c.columns, c.x_pixels, c.y_pixels), c.cell)
+        << c.name;
+  }
+  // Asked in the batch, before the device attributes.
+  EXPECT_NE(featureQueries().find("\x1b[16t\x1b[c"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace graf::host

@@ -1,6 +1,6 @@
 # Sourced by the window test and the idle benchmark: a private X server of exactly
-# 640x480, so the window opens at scale 1 in the top left corner, and helpers to read
-# its pixels. Needs Xvfb, xdotool and ImageMagick's import and convert.
+# 640x480 (or XVFB_SCREEN), so the window opens at scale 1 in the top left corner, and
+# helpers to read its pixels. Needs Xvfb, xdotool and ImageMagick's import and convert.
 
 xvfb_pid=""
 xvfb_log=/dev/null
@@ -35,7 +35,7 @@ start_xvfb_once() {
   number=$((100 + RANDOM % 900))
   [ -e "/tmp/.X$number-lock" ] && return 1
   xvfb_log="$work/xvfb.log"
-  Xvfb ":$number" -screen 0 640x480x24 -nolisten tcp 2>"$xvfb_log" &
+  Xvfb ":$number" -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 2>"$xvfb_log" &
   xvfb_pid=$!
   export DISPLAY=":$number"
   # The server takes a moment before it accepts clients; a program started too early
