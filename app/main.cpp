@@ -1,8 +1,5 @@
 // Builds one host from the host options, hands it to the console and runs the program.
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -10,7 +7,8 @@
 
 #include "app/host_options.h"
 #include "app/program.h"
-#include "app/render_graphs.h"
+#include "app/render_report.h"
+#include "app/start_place.h"
 #include "console/console.h"
 #include "console/screen/font.h"
 #include "host/headless/headless_host.h"
@@ -29,31 +27,7 @@
 namespace {
 
 using graf::app::HostOptions;
-
-// Drive C: and the graph to open first: a graph's own directory wins over --dir.
-struct Start {
-  std::filesystem::path directory = ".";
-  std::string first_graph;
-};
-
-Start startFrom(const HostOptions& options, const std::filesystem::path& documents) {
-  Start start;
-  if (!documents.empty()) start.directory = documents;
-  if (!options.start_directory.empty()) start.directory = options.start_directory;
-  if (options.open_graph.empty()) return start;
-  const std::filesystem::path graph = options.open_graph;
-  const std::filesystem::path directory = graph.has_parent_path() ? graph.parent_path() : ".";
-  std::error_code ec;
-  if (!std::filesystem::is_directory(directory, ec)) {
-    // No such folder to start in: the load of the whole name fails as a load does, on the
-    // error screen ("Path not found").
-    start.first_graph = options.open_graph;
-    return start;
-  }
-  start.directory = directory;
-  start.first_graph = graph.has_filename() ? graph.filename().string() : ".";
-  return start;
-}
+using graf::app::Start;
 
 // Runs the program on one assembled back end and lets it report what it left undone.
 template <typename BackEnd>
@@ -123,37 +97,6 @@ int runWindow(const HostOptions& options, const Start& start) {
 #endif
 }
 
-// Many graphs on a terminal get a progress line, rewritten in place at most ten times a
-// second so that it costs nothing beside the rendering.
-constexpr std::size_t kProgressFrom = 10;
-
-int runRender(const HostOptions& options) {
-  const bool show_progress =
-      options.render_graphs.size() > kProgressFrom && ::isatty(STDERR_FILENO) == 1;
-  bool progress_shown = false;
-  auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-  const auto clearProgress = [&] {
-    if (progress_shown) std::cerr << "\r" << std::string(40, ' ') << "\r";
-    progress_shown = false;
-  };
-  graf::app::RenderReport report;
-  report.failure = [&](const std::string& line) {
-    clearProgress();
-    std::cerr << line << "\n";
-  };
-  if (show_progress) {
-    report.progress = [&](std::size_t done, std::size_t total) {
-      const auto now = std::chrono::steady_clock::now();
-      if (done < total && now - last < std::chrono::milliseconds(100)) return;
-      last = now;
-      std::cerr << "\rgraf: rendered " << done << " of " << total << std::flush;
-      if (done == total) std::cerr << "\n";
-      progress_shown = done < total;
-    };
-  }
-  return graf::app::renderGraphs(options.render_graphs, options.render_out, report);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,7 +115,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
-  if (options.render) return runRender(options);
+  if (options.render)
+    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out);
   std::filesystem::path documents;
   if (options.dir_documents) {
     std::string why;
@@ -189,7 +133,7 @@ int main(int argc, char** argv) {
               << graf::app::usageLine() << "\n";
     return 2;
   }
-  const Start start = startFrom(options, documents);
+  const Start start = graf::app::startFrom(options, documents);
   const graf::host::EndSignals signals;
   if (options.terminal) return runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
