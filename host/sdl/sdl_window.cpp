@@ -12,9 +12,6 @@
 namespace graf::host {
 namespace {
 
-// Like the PC's type-ahead buffer, a full queue drops further keys; this one is large
-// enough that no user types past it, yet a held key cannot grow it without bound.
-constexpr std::size_t kMaxQueuedKeys = 256;
 constexpr int kDefaultRefreshHz = 60;
 
 // Drivers that SDL falls back to when no display is reachable: a window there is
@@ -208,10 +205,7 @@ void SdlWindow::pump() {
 
 std::optional<Keystroke> SdlWindow::takeKey() {
   if (keys_.empty()) pump();
-  if (keys_.empty()) return std::nullopt;
-  const Keystroke key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.take();
 }
 
 bool SdlWindow::keyWaiting() {
@@ -331,7 +325,7 @@ void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& event) {
 }
 
 void SdlWindow::queueKey(Keystroke key) {
-  if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+  keys_.push(key);
 }
 
 void SdlWindow::toggleFullscreen() {

@@ -9,11 +9,11 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <deque>
 #include <filesystem>
 #include <string>
 
 #include "host/host.h"
+#include "host/key_queue.h"
 #include "host/presentation.h"
 #include "host/snapshot_file.h"
 
@@ -92,7 +92,7 @@ class SdlWindow final : public Display, public KeySource {
   std::uint32_t wake_event_ = 0;
   std::atomic<bool> input_arrived_{false};
 
-  std::deque<Keystroke> keys_;
+  KeyQueue keys_;
   KeyFlags flags_;
   // Alt+letter and Ctrl combinations are followed by a text event that must not type.
   bool swallow_text_ = false;

@@ -13,7 +13,6 @@
 namespace graf::host {
 namespace {
 
-constexpr std::size_t kMaxQueuedKeys = 256;
 // Bytes of one sequence that arrive further apart than this are keys of their own (a
 // lone Esc); long enough for a sequence split over a slow link.
 constexpr Nanos kEscapeTimeout = std::chrono::milliseconds(100);
@@ -168,7 +167,7 @@ void TerminalScreen::handle(const TerminalInput& in) {
 }
 
 void TerminalScreen::queueKey(Keystroke key) {
-  if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+  keys_.push(key);
 }
 
 void TerminalScreen::saveSnapshot() {
@@ -261,10 +260,7 @@ void TerminalScreen::pump() {
 
 std::optional<Keystroke> TerminalScreen::takeKey() {
   if (keys_.empty()) pump();
-  if (keys_.empty()) return std::nullopt;
-  const Keystroke key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.take();
 }
 
 bool TerminalScreen::keyWaiting() {

@@ -9,12 +9,12 @@
 // signals' wake pipe and the deadline together; idle, nothing runs.
 
 #include <atomic>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "host/host.h"
+#include "host/key_queue.h"
 #include "host/presentation.h"
 #include "host/snapshot_file.h"
 #include "host/terminal/cell_decomposition.h"
@@ -96,7 +96,7 @@ class TerminalScreen final : public Display, public KeySource {
 
   KeyDecoder decoder_;
   std::optional<Nanos> escape_deadline_;
-  std::deque<Keystroke> keys_;
+  KeyQueue keys_;
   KeyFlags flags_;
 };
 

@@ -7,11 +7,7 @@
 
 namespace graf::host {
 
-namespace {
-
-constexpr std::size_t kMaxQueuedKeys = 256;
-
-}  // namespace
+namespace {}  // namespace
 
 WebScreen::WebScreen(Clock& clock, WebTone& tone, WebFiles& files)
     : clock_(clock), tone_(tone), files_(files) {}
@@ -71,14 +67,11 @@ void WebScreen::handleKey(const InboxKey& key) {
   if (press.echo_press) ++flags_.echo_presses;
   if (press.toggle_fullscreen) graf_web_post_note("fullscreen", 0);
   if (press.snapshot) graf_web_post_note("snapshot", 0);
-  if (press.key && keys_.size() < kMaxQueuedKeys) keys_.push_back(*press.key);
+  if (press.key) keys_.push(*press.key);
 }
 
 std::optional<Keystroke> WebScreen::takeKey() {
-  if (keys_.empty()) return std::nullopt;
-  const Keystroke key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.take();
 }
 
 bool WebScreen::keyWaiting() {

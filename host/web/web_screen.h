@@ -5,11 +5,11 @@
 // table. Waits block on the shared wake counter, which the page bumps for every message
 // and the audio side when it wants samples.
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "host/key_queue.h"
 #include "host/presentation.h"
 #include "host/web/web_files.h"
 #include "host/web/web_inbox.h"
@@ -52,7 +52,7 @@ class WebScreen final : public Display, public KeySource {
   PresentPacing pacing_;
   InboxReader inbox_;
   std::size_t inbox_bytes_read_ = 0;
-  std::deque<Keystroke> keys_;
+  KeyQueue keys_;
   KeyFlags flags_;
 };
 
