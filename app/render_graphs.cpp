@@ -36,7 +36,7 @@ std::optional<std::string> renderGraph(const std::filesystem::path& graph,
     headless.keys().type(std::string(kBannerKeys, ' '));
     // The first wait with no key left is the chart's, or the error screen's when the
     // graph could not be drawn; either way the run ends there.
-    headless.keys().onIdle([&](host::ScriptedKeys& keys) {
+    headless.keys().onIdle([&](auto& keys) {
       if (console.currentPlace().segment == static_cast<std::uint16_t>(Place::kChart)) {
         const host::HeadlessDisplay& display = headless.display();
         failure = writePng(png.string(), *display.frame(), *display.palette())

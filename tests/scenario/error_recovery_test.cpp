@@ -89,7 +89,7 @@ TEST(ErrorRecovery, AnEndSignalEndsThroughTheNormalEndingWithItsStatus) {
   } cases[] = {{2, 130}, {15, 143}, {1, 129}};
   for (const auto& c : cases) {
     ProgramRun r;
-    r.thenType("x1\r1\rjedna\r10\r").thenType("ka\rdemo\r").thenDo([&](host::ScriptedKeys& k) {
+    r.thenType("x1\r1\rjedna\r10\r").thenType("ka\rdemo\r").thenDo([&](auto& k) {
       k.deliverEndSignal(c.signal_number);
     });
     EXPECT_EQ(r.run(), c.status);
@@ -189,11 +189,11 @@ TEST(ErrorRecovery, PauseAndPrinterEchoActOnAnOddNumberOfPresses) {
     ProgramRun paused;
     bool held = false;
     paused
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           for (int i = 0; i < presses; ++i) k.pressPause();
           k.type("x");
         })
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           held = rowTrimmed(paused.h.screen(), 2) == kBannerMiddle;  // the key not yet taken
           k.closeWindow();
         });
@@ -202,11 +202,11 @@ TEST(ErrorRecovery, PauseAndPrinterEchoActOnAnOddNumberOfPresses) {
 
     ProgramRun echoed;
     echoed
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           for (int i = 0; i < presses; ++i) k.pressPrinterEcho();
           k.type("x");
         })
-        .thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+        .thenDo([](auto& k) { k.closeWindow(); });
     echoed.run();
     const bool printed_menu =
         echoed.h.files.files["C:\\LPT1.PRN"].find("Novy graf") != std::string::npos;
@@ -231,8 +231,8 @@ TEST(ErrorRecovery, ClosingTheWindowEndsTheProgramWhereverItWaits) {
     ProgramRun r;
     int waits_at_close = -1;
     if (!c.keys_before.empty()) r.thenType(c.keys_before);
-    if (c.paused) r.thenDo([](host::ScriptedKeys& k) { k.pressPause(); });
-    r.thenDo([&](host::ScriptedKeys& k) {
+    if (c.paused) r.thenDo([](auto& k) { k.pressPause(); });
+    r.thenDo([&](auto& k) {
       waits_at_close = k.waits();
       k.closeWindow();
     });

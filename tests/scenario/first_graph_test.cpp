@@ -23,17 +23,17 @@ TEST(FirstGraph, IsDrawnAfterTheBannerKeyAsTheMenuWouldLoadIt) {
     ProgramRun r(std::nullopt, nullptr, "demo.grf");
     r.h.files.files["C:\\DEMO.GRF"] = kGraphFile;
     r.thenType("x")
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           opened = r.h.screen().frame();
           title_at_chart = r.h.display.documentName();
           k.type("k");
         })
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           banner_again = rowTrimmed(r.h.screen(), 2);
           title_after = r.h.display.documentName();
           k.type("x");
         })
-        .thenDo([&](host::ScriptedKeys& k) {
+        .thenDo([&](auto& k) {
           menu_row = rowTrimmed(r.h.screen(), 2);
           k.closeWindow();
         });
@@ -42,7 +42,7 @@ TEST(FirstGraph, IsDrawnAfterTheBannerKeyAsTheMenuWouldLoadIt) {
   {
     ProgramRun r;
     r.h.files.files["C:\\DEMO.GRF"] = kGraphFile;
-    r.thenType("x2\rdemo\r").thenDo([&](host::ScriptedKeys& k) {
+    r.thenType("x2\rdemo\r").thenDo([&](auto& k) {
       loaded = r.h.screen().frame();
       title_loaded = r.h.display.documentName();
       k.closeWindow();
@@ -61,12 +61,12 @@ TEST(FirstGraph, ThatCannotBeReadShowsTheErrorScreenThenTheMenu) {
   ProgramRun r(std::nullopt, nullptr, "missing.grf");
   std::string error_row, menu_row;
   r.thenType("x")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         error_row = rowTrimmed(r.h.screen(), 1);
         k.type("k");
       })
       .thenType("x")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         menu_row = rowTrimmed(r.h.screen(), 2);
         k.closeWindow();
       });

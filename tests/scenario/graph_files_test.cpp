@@ -90,7 +90,7 @@ TEST(GraphFiles, SaveQuestionStandsInRedAtRow15Column30) {
   ProgramRun r;
   std::string row15;
   int colour = -1;
-  r.thenType(kWorkedExample).thenType("k").thenDo([&](host::ScriptedKeys& k) {
+  r.thenType(kWorkedExample).thenType("k").thenDo([&](auto& k) {
     row15 = rowTrimmed(r.h.screen(), 15);
     colour = testing::cellColour(r.h.screen(), 15, 30);
     k.closeWindow();
@@ -107,7 +107,7 @@ TEST(GraphFiles, NamesAreCutToEightCharactersAndAnEmptyNameFails) {
   r.thenType(kWorkedExample)
       .thenType("ka\rabcdefghij\r")
       .thenType("x2\rabcdefghXYZ\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         loaded_row1 = rowTrimmed(r.h.screen(), 1);
         k.type("k");
       })
@@ -184,7 +184,7 @@ TEST(GraphFiles, ATextHoldingByteTwentySixIsSavedWithoutItAndLoadsBack) {
        "b\rc\r1\r2\r")
       .thenType("ka\rz26\r")
       .thenType("x2\rz26\r")
-      .thenDo([&](host::ScriptedKeys& k) {
+      .thenDo([&](auto& k) {
         loaded_rows = testing::screenRows(r.h.screen());
         k.closeWindow();
       });

@@ -19,7 +19,7 @@ TEST(NewGraph, EveryPromptStandsAloneOnAClearedScreen) {
       .thenLookAndType(look, "dva\r")
       .thenLookAndType(look, "10\r")
       .thenLookAndType(look, "20\r")
-      .thenDo([](host::ScriptedKeys& k) { k.closeWindow(); });
+      .thenDo([](auto& k) { k.closeWindow(); });
   EXPECT_EQ(r.run(), 0);
   const std::vector<std::vector<std::string>> expected = {
       {"Pocet sloupcu? \xDB"},

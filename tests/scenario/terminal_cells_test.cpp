@@ -4,8 +4,8 @@
 #include <set>
 
 #include "console/screen/font.h"
-#include "host/terminal/cell_decomposition.h"
 #include "host/keyboard/cp437_unicode.h"
+#include "host/terminal/cell_decomposition.h"
 #include "support/program_run.h"
 
 namespace graf {
@@ -26,7 +26,7 @@ std::string newGraphKeys(int count, const std::vector<std::string>& texts,
 Frame chartFrame(const std::string& keys) {
   testing::ProgramRun r;
   Frame frame{};
-  r.thenType(keys).thenDo([&](host::ScriptedKeys& k) {
+  r.thenType(keys).thenDo([&](auto& k) {
     frame = r.h.screen().frame();
     k.closeWindow();
   });
@@ -180,7 +180,7 @@ TEST(TerminalCells, WorkedExampleReadsAsText) {
 TEST(TerminalCells, BannerFrameIsBoxDrawing) {
   testing::ProgramRun r;
   Frame frame{};
-  r.thenDo([&](host::ScriptedKeys& k) {
+  r.thenDo([&](auto& k) {
     frame = r.h.screen().frame();
     k.closeWindow();
   });

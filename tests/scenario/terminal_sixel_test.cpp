@@ -162,7 +162,7 @@ TEST(SixelEncoder, RegionsToTheExactString) {
 Frame chartFrame(Palette& palette) {
   testing::ProgramRun r;
   Frame frame{};
-  r.thenType("x1\r3\rjedna\rdva\rtri\r10\r20\r5\r").thenDo([&](host::ScriptedKeys& k) {
+  r.thenType("x1\r3\rjedna\rdva\rtri\r10\r20\r5\r").thenDo([&](auto& k) {
     frame = r.h.screen().frame();
     palette = r.h.screen().palette();
     k.closeWindow();

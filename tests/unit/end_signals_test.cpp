@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "host/headless/scripted_keys.h"
+#include "host/headless/headless_host.h"
 
 namespace graf::host {
 namespace {
@@ -23,8 +23,8 @@ TEST(EndSignals, ASignalIsRecordedWakesThePollAndEndsTheWaits) {
   defaultDispositions();
   const EndSignals signals;
   EXPECT_EQ(EndSignals::caught(), 0);
-  VirtualClock clock;
-  ScriptedKeys scripted(clock);
+  HeadlessHost headless({.capture_streams = true});
+  auto& scripted = headless.keys();
   SignalKeys keys(scripted);
   EXPECT_EQ(keys.takeFlags().end_signal, 0);
 
