@@ -47,6 +47,16 @@ struct KeyFlags {
     return break_requested || pause_presses != 0 || echo_presses != 0 || quit_requested ||
            end_signal != 0;
   }
+  // Hands the flags over and clears them, except the two that end the run: once the
+  // window or the terminal is gone, or a signal came, no key can ever come, so every
+  // later look must see them too.
+  KeyFlags takeKeepingTheEnd() {
+    const KeyFlags taken = *this;
+    *this = KeyFlags{};
+    quit_requested = taken.quit_requested;
+    end_signal = taken.end_signal;
+    return taken;
+  }
 };
 
 class Display {

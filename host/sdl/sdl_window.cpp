@@ -214,11 +214,7 @@ bool SdlWindow::keyWaiting() {
 }
 
 KeyFlags SdlWindow::takeFlags() {
-  const KeyFlags taken = flags_;
-  // Once the window is closed no key can ever come, so the request stays.
-  flags_ = KeyFlags{};
-  flags_.quit_requested = taken.quit_requested;
-  return taken;
+  return flags_.takeKeepingTheEnd();
 }
 
 void SdlWindow::waitForInput(std::optional<Nanos> deadline) {

@@ -269,16 +269,11 @@ bool TerminalScreen::keyWaiting() {
 }
 
 KeyFlags TerminalScreen::takeFlags() {
-  KeyFlags taken = flags_;
   // A signal that came after the terminal was given back still ends the run with its
   // status; the process's own handler (installed before ours) saw it then.
-  if (taken.end_signal == 0) taken.end_signal = session_.endSignal();
-  if (taken.end_signal == 0) taken.end_signal = EndSignals::caught();
-  // Once the terminal is gone or a signal ends the run, the request stays.
-  flags_ = KeyFlags{};
-  flags_.quit_requested = taken.quit_requested;
-  flags_.end_signal = taken.end_signal;
-  return taken;
+  if (flags_.end_signal == 0) flags_.end_signal = session_.endSignal();
+  if (flags_.end_signal == 0) flags_.end_signal = EndSignals::caught();
+  return flags_.takeKeepingTheEnd();
 }
 
 void TerminalScreen::waitForInput(std::optional<Nanos> deadline) {
