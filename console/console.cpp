@@ -5,14 +5,24 @@
 #include "console/errors/errors.h"
 #include "console/files/field_reader.h"
 #include "console/files/name_resolution.h"
+#include "console/input/prompted_input.h"
 #include "console/numbers/number_text.h"
-#include "console/screen/screen_text.h"
+#include "host/text/screen_text.h"
 
 namespace graf::console {
 
 namespace {
 // The short pause before the key prompt lets a key still held from the break come up.
 constexpr host::Nanos kPromptPause = std::chrono::milliseconds(250);
+
+void inputInto(Console& console, std::string_view prompt, bool question_mark,
+               const InputTarget& target) {
+  PromptedInput input(
+      console.screen(), console.keyboard(), [&console] { console.ringBell(); },
+      [&console] { console.checkKeys(); });
+  input.InputLine(prompt, question_mark, std::span(&target, 1));
+}
+
 }  // namespace
 
 Console::Console(host::Host& host)
@@ -26,7 +36,7 @@ Console::Console(host::Host& host)
                                        return key.extended() ? 0 : key.code;
                                      },
                                      [this] { checkKeys(); }}) {
-  host.display.setTextSource([this](int row) { return screenRowText(screen_.frame(), row); });
+  host.display.setTextSource([this](int row) { return host::screenRowText(screen_.frame(), row); });
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
     if (printer_echo_) echoToPrinter(byte);
@@ -124,6 +134,16 @@ std::string Console::PollKey() {
   if (!key) return {};
   if (key->extended()) return std::string{'\0', static_cast<char>(key->scan)};
   return std::string(1, static_cast<char>(key->code));
+}
+
+void Console::InputLine(std::string_view prompt, bool question_mark, std::string& target) {
+  StatementCheck();
+  inputInto(*this, prompt, question_mark, InputTarget{&target});
+}
+
+void Console::InputLine(std::string_view prompt, bool question_mark, float& target) {
+  StatementCheck();
+  inputInto(*this, prompt, question_mark, InputTarget{&target});
 }
 
 void Console::waitForInput() {

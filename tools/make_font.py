@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes console/screen/font_cp437.cpp: the 8x16 code page 437 font taken from GNU Unifont.
+"""Writes host/text/font_cp437.cpp: the 8x16 code page 437 font taken from GNU Unifont.
 
-Usage: tools/make_font.py [/usr/share/unifont/unifont.hex] [console/screen/font_cp437.cpp]
+Usage: tools/make_font.py [/usr/share/unifont/unifont.hex] [host/text/font_cp437.cpp]
 
 Unifont glyphs are 8 or 16 pixels wide. A wide glyph whose ink fits in 8 columns is cut
 to the 8 columns around its ink; a wider one is halved by OR-ing each pair of columns,
@@ -70,7 +70,7 @@ def to_rows(bits):
 
 def main():
     hex_path = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unifont/unifont.hex"
-    out_path = sys.argv[2] if len(sys.argv) > 2 else "console/screen/font_cp437.cpp"
+    out_path = sys.argv[2] if len(sys.argv) > 2 else "host/text/font_cp437.cpp"
     glyphs = load_hex(hex_path)
     lines = []
     for code in range(256):
@@ -89,14 +89,14 @@ def main():
             "// unifont package). GNU Unifont is dual-licensed: GNU GPL version 2 or later\n"
             "// with the GNU font embedding exception, or the SIL Open Font License 1.1.\n"
             "// Do not edit by hand; run the script again.\n\n"
-            '#include "console/screen/font.h"\n\n'
-            "namespace graf::console {\n\n"
+            '#include "host/text/font.h"\n\n'
+            "namespace graf::host {\n\n"
             "// One glyph per line, with its code and source character.\n"
             "// clang-format off\n"
-            "const std::array<std::array<std::uint8_t, 16>, 256> kFontCp437 = {{\n"
+            "const GlyphTable kFontCp437 = {{\n"
         )
         out.write("\n".join(lines))
-        out.write("\n}};\n// clang-format on\n\n}  // namespace graf::console\n")
+        out.write("\n}};\n// clang-format on\n\n}  // namespace graf::host\n")
     # Keep the committed file in the repository's format, so regenerating shows no diff.
     if shutil.which("clang-format"):
         subprocess.run(["clang-format", "-i", out_path], check=True)

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "console/errors/errors.h"
-#include "console/screen/font.h"
 #include "console/screen/palette.h"
+#include "host/text/font.h"
 
 namespace graf::console {
 
@@ -176,7 +176,7 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
 
 template <typename PixelOp>
 void Screen::forEachGlyphPixel(int row, int column, std::uint8_t ch, PixelOp op) {
-  const auto& glyph = kFontCp437[ch];
+  const auto& glyph = host::kFontCp437[ch];
   std::uint8_t* cell =
       frame_.data() + (row - 1) * kCellHeightPx * kWidth + (column - 1) * kCellWidthPx;
   for (int y = 0; y < kCellHeightPx; ++y, cell += kWidth) {

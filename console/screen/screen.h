@@ -8,14 +8,15 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "host/text/text_grid.h"
 
 namespace graf::console {
 
-constexpr int kTextRows = 30;
-constexpr int kTextColumns = 80;
+using host::kCellHeightPx;
+using host::kCellWidthPx;
+using host::kTextColumns;
+using host::kTextRows;
 constexpr int kWindowRows = 29;  // rows 1..29 scroll; row 30 stays
-constexpr int kCellWidthPx = 8;
-constexpr int kCellHeightPx = 16;
 
 class Screen {
  public:

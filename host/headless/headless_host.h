@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "host/frame/run_records.h"
 #include "host/headless/captured_streams.h"
 #include "host/headless/headless_display.h"
 #include "host/headless/scripted_keys.h"
@@ -18,7 +19,6 @@
 #include "host/host.h"
 #include "host/host_files.h"
 #include "host/posix/end_signals.h"
-#include "host/run_records.h"
 #include "host/sound/tone_recorder.h"
 
 namespace graf::host {

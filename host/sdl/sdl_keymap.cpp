@@ -1,6 +1,6 @@
 #include "host/sdl/sdl_keymap.h"
 
-#include "host/keyboard/unicode_to_cp437.h"
+#include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/clipboard_text.h"
-#include "host/keyboard/unicode_to_cp437.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_icon.h"
+#include "host/text/clipboard_text.h"
+#include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
 namespace {

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "host/frame/presentation.h"
+#include "host/frame/snapshot_file.h"
 #include "host/host.h"
-#include "host/key_queue.h"
-#include "host/presentation.h"
-#include "host/snapshot_file.h"
+#include "host/keyboard/key_queue.h"
 
 namespace graf::host {
 

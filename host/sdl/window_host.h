@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "host/frame/run_records.h"
 #include "host/host.h"
 #include "host/posix/end_signals.h"
 #include "host/posix/posix_files.h"
 #include "host/posix/process_streams.h"
 #include "host/posix/real_clock.h"
-#include "host/run_records.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_window.h"
 

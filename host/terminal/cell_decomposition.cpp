@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "host/keyboard/cp437_unicode.h"
+#include "host/text/cp437_unicode.h"
 
 namespace graf::host {
 namespace {
@@ -154,8 +154,8 @@ void CellDecomposer::decomposeRows(const Frame& frame, int top_px, int end_px,
   const int first = std::max(top_px, 0) / kCellHeightPx;
   const int last = (std::min(end_px, kFrameHeightPx) + kCellHeightPx - 1) / kCellHeightPx;
   for (int row = first; row < last; ++row) {
-    for (int column = 0; column < kCellColumns; ++column) {
-      cells[static_cast<std::size_t>(row * kCellColumns + column)] = cellAt(frame, row, column);
+    for (int column = 0; column < kTextColumns; ++column) {
+      cells[static_cast<std::size_t>(row * kTextColumns + column)] = cellAt(frame, row, column);
     }
   }
 }

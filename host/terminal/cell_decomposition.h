@@ -10,16 +10,10 @@
 #include <unordered_map>
 
 #include "host/host.h"
+#include "host/text/font.h"
+#include "host/text/text_grid.h"
 
 namespace graf::host {
-
-constexpr int kCellColumns = 80;
-constexpr int kCellRows = 30;
-constexpr int kCellWidthPx = 8;
-constexpr int kCellHeightPx = 16;
-
-// The 8x16 font the frame was drawn with: 16 rows per code, bit 7 the leftmost pixel.
-using GlyphTable = std::array<std::array<std::uint8_t, 16>, 256>;
 
 struct Cell {
   char32_t ch = U' ';
@@ -28,7 +22,7 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-using CellGrid = std::array<Cell, kCellColumns * kCellRows>;
+using CellGrid = std::array<Cell, kTextColumns * kTextRows>;
 
 // The block elements a terminal's font has: all of the eighths and quadrants, or only the
 // half blocks of code page 437 (the Linux console's fonts stop there).

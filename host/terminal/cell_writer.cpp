@@ -3,7 +3,7 @@
 #include <array>
 #include <climits>
 
-#include "host/keyboard/cp437_unicode.h"
+#include "host/text/cp437_unicode.h"
 
 namespace graf::host {
 namespace {
@@ -57,9 +57,9 @@ void CellWriter::appendChanges(const CellGrid& cells, int top, int left, std::st
     row_ = column_ = fg_ = bg_ = -1;
     if (depth_ == ColourDepth::kNone) bg_ = 0;  // reverse video is off
   }
-  for (int row = 0; row < kCellRows; ++row) {
-    for (int column = 0; column < kCellColumns; ++column) {
-      const auto i = static_cast<std::size_t>(row * kCellColumns + column);
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const auto i = static_cast<std::size_t>(row * kTextColumns + column);
       const Cell& cell = cells[i];
       if (known_ && cell == sent_[i]) continue;
       moveTo(row, column, top, left, out);
@@ -68,7 +68,7 @@ void CellWriter::appendChanges(const CellGrid& cells, int top, int left, std::st
       sent_[i] = cell;
       // After the last column the cursor waits at the edge; where it goes next depends
       // on the terminal, so the next cell moves it explicitly.
-      column_ = column + 1 < kCellColumns ? column + 1 : -1;
+      column_ = column + 1 < kTextColumns ? column + 1 : -1;
     }
   }
   known_ = true;

@@ -39,11 +39,11 @@ void appendRuns(const std::vector<std::uint8_t>& bits, std::string& out) {
 }  // namespace
 
 int sixelWidth(CellSize cell) {
-  return kCellColumns * cell.width;
+  return kTextColumns * cell.width;
 }
 
 int sixelHeight(CellSize cell) {
-  return kCellRows * cell.height;
+  return kTextRows * cell.height;
 }
 
 void appendSixel(const Frame& frame, const Palette& palette, CellSize cell, const ChangedRows& rows,

@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "host/frame/presentation.h"
 #include "host/host.h"
-#include "host/presentation.h"
 #include "host/terminal/cell_decomposition.h"
 
 namespace graf::host {

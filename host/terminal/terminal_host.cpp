@@ -8,9 +8,10 @@ constexpr std::uint32_t kBellDivisor = kTimerClockHz / 800;
 
 }  // namespace
 
-TerminalHost::TerminalHost(const GlyphTable& font, const TerminalOptions& options)
+TerminalHost::TerminalHost(const TerminalOptions& options)
     : records_(options.snapshot_png, options.wav, streams_),
-      screen_(clock_, streams_, font, {options.colours, options.start_directory, options.drawing}),
+      screen_(clock_, streams_, kFontCp437,
+              {options.colours, options.start_directory, options.drawing}),
       tone_(openTone(options)),
       files_(options.start_directory.string()),
       host_{records_.display(screen_), screen_, *tone_, files_, streams_, clock_} {}

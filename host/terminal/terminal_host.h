@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "host/frame/run_records.h"
 #include "host/host.h"
 #include "host/posix/posix_files.h"
 #include "host/posix/process_streams.h"
 #include "host/posix/real_clock.h"
-#include "host/run_records.h"
 #include "host/sound/tick_thread.h"
 #include "host/sound/wav_writer.h"
 #include "host/terminal/held_streams.h"
@@ -39,7 +39,7 @@ class TerminalHost {
  public:
   // `font` is the font the console draws with (the host reads cells back by it); it must
   // outlive the host.
-  TerminalHost(const GlyphTable& font, const TerminalOptions& options);
+  explicit TerminalHost(const TerminalOptions& options);
   ~TerminalHost();
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;

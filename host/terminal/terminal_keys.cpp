@@ -1,7 +1,7 @@
 #include "host/terminal/terminal_keys.h"
 
 #include "host/keyboard/key_table.h"
-#include "host/keyboard/unicode_to_cp437.h"
+#include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
 

@@ -187,8 +187,8 @@ void TerminalScreen::present() {
   std::string out;
   // An image that reaches the last row scrolls the screen when the terminal puts its
   // cursor below it: pixels need one row more.
-  const int rows_needed = kCellRows + (pixels_ ? 1 : 0);
-  if (size.rows < rows_needed || size.columns < kCellColumns) {
+  const int rows_needed = kTextRows + (pixels_ ? 1 : 0);
+  if (size.rows < rows_needed || size.columns < kTextColumns) {
     if (!too_small_shown_) {
       const std::string line = "graf needs a terminal of 80x" + std::to_string(rows_needed) +
                                " (this one is " + std::to_string(size.columns) + "x" +
@@ -211,8 +211,8 @@ void TerminalScreen::present() {
     } else if (rows.any()) {
       decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
     }
-    writer_->appendChanges(cells_, (size.rows - kCellRows) / 2 + 1,
-                           (size.columns - kCellColumns) / 2 + 1, out);
+    writer_->appendChanges(cells_, (size.rows - kTextRows) / 2 + 1,
+                           (size.columns - kTextColumns) / 2 + 1, out);
   }
   if (bell_.exchange(false)) out += '\a';
   if (out.empty()) return;
@@ -232,8 +232,8 @@ void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& s
     too_small_shown_ = false;
   }
   if (!sent.any()) return;
-  out += "\x1b[" + std::to_string((size.rows - kCellRows - 1) / 2 + 1) + ";" +
-         std::to_string((size.columns - kCellColumns) / 2 + 1) + "H";
+  out += "\x1b[" + std::to_string((size.rows - kTextRows - 1) / 2 + 1) + ";" +
+         std::to_string((size.columns - kTextColumns) / 2 + 1) + "H";
   appendSixel(*frame_, *palette_, cell_, sent, out);
 }
 

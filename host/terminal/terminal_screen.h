@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "host/frame/presentation.h"
+#include "host/frame/snapshot_file.h"
 #include "host/host.h"
-#include "host/key_queue.h"
-#include "host/presentation.h"
-#include "host/snapshot_file.h"
+#include "host/keyboard/key_queue.h"
 #include "host/terminal/cell_decomposition.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/held_streams.h"

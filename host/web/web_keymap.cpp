@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/keyboard/unicode_to_cp437.h"
+#include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/frame/presentation.h"
 #include "host/host.h"
-#include "host/key_queue.h"
-#include "host/presentation.h"
+#include "host/keyboard/key_queue.h"
 #include "host/web/web_files.h"
 #include "host/web/web_inbox.h"
 #include "host/web/web_tone.h"

@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "console/screen/font.h"
+#include "host/text/font.h"
+#include "host/text/text_grid.h"
 
 namespace graf::testing {
 
@@ -21,14 +22,12 @@ HeadlessConsole::HeadlessConsole(std::optional<std::string> redirected_input, ho
 
 namespace {
 
-using Bits = std::array<std::uint8_t, 16>;
-
-const std::map<Bits, char>& glyphIndex() {
-  static const std::map<Bits, char> index = [] {
-    std::map<Bits, char> m;
+const std::map<host::GlyphRows, char>& glyphIndex() {
+  static const std::map<host::GlyphRows, char> index = [] {
+    std::map<host::GlyphRows, char> m;
     // Printable ASCII first, so that a shape shared with a control code reads as ASCII.
-    for (int c = 32; c < 127; ++c) m.emplace(console::kFontCp437[c], static_cast<char>(c));
-    for (int c = 0; c < 256; ++c) m.emplace(console::kFontCp437[c], static_cast<char>(c));
+    for (int c = 32; c < 127; ++c) m.emplace(host::kFontCp437[c], static_cast<char>(c));
+    for (int c = 0; c < 256; ++c) m.emplace(host::kFontCp437[c], static_cast<char>(c));
     return m;
   }();
   return index;
@@ -36,18 +35,12 @@ const std::map<Bits, char>& glyphIndex() {
 
 }  // namespace
 
+// Unlike the screen's own read-back, a cell that is no glyph shows as '?', so that a
+// test sees a bar where it expected text.
 std::string rowText(const console::Screen& screen, int row) {
   std::string text;
-  const auto& frame = screen.frame();
-  for (int column = 1; column <= 80; ++column) {
-    Bits bits{};
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        const int px = (column - 1) * 8 + x, py = (row - 1) * 16 + y;
-        if (frame[static_cast<std::size_t>(py * 640 + px)] != 0) bits[y] |= 0x80 >> x;
-      }
-    }
-    const auto it = glyphIndex().find(bits);
+  for (int column = 1; column <= host::kTextColumns; ++column) {
+    const auto it = glyphIndex().find(host::litPixels(screen.frame(), row, column));
     text += it == glyphIndex().end() ? '?' : it->second;
   }
   return text;

@@ -22,7 +22,7 @@ Keystroke ext(int scan) {
   return {0, static_cast<std::uint8_t>(scan)};
 }
 
-// The PC table itself is tested in tests/unit/key_table_test.cpp; here only how SDL's
+// The PC table itself is tested in tests/unit/host/keyboard/key_table_test.cpp; here only how SDL's
 // symbols and places become logical keys.
 TEST(SdlKeymap, KeysBecomeLogicalKeys) {
   const struct {

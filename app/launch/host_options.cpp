@@ -1,0 +1,125 @@
+#include "app/launch/host_options.h"
+
+#include <charconv>
+
+namespace graf::app {
+
+namespace {
+
+bool parseScale(const std::string& text, int& scale) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, scale);
+  return ec == std::errc{} && ptr == end && scale >= 1 && scale <= 16;
+}
+
+bool isColourDepth(const std::string& text) {
+  return text == "24bit" || text == "256" || text == "16" || text == "none";
+}
+
+}  // namespace
+
+ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
+  HostOptions options;
+  std::vector<std::string> graphs;
+  bool only_files = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    // A name that begins with '-' is given after "--" (or as ./-name).
+    if (only_files || arg.empty() || arg[0] != '-') {
+      graphs.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_files = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") return ShowHelp{};
+    if (arg == "--version") return ShowVersion{};
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--terminal") {
+      options.terminal = true;
+    } else if (arg.rfind("--terminal=", 0) == 0) {
+      options.terminal = true;
+      options.terminal_drawing = arg.substr(std::string("--terminal=").size());
+      if (options.terminal_drawing != "cells" && options.terminal_drawing != "pixels" &&
+          options.terminal_drawing != "auto") {
+        return BadOptions{"--terminal takes cells, pixels or auto"};
+      }
+    } else if (arg.rfind("--terminal-colors=", 0) == 0) {
+      options.terminal_colours = arg.substr(std::string("--terminal-colors=").size());
+      if (!isColourDepth(options.terminal_colours)) {
+        return BadOptions{"--terminal-colors takes 24bit, 256, 16 or none"};
+      }
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--scale") {
+      if (!has_value || !parseScale(args[++i], options.scale)) {
+        return BadOptions{"--scale takes a whole number from 1 to 16"};
+      }
+    } else if (arg == "--snapshot" || arg == "--wav") {
+      if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a file name"};
+      (arg == "--snapshot" ? options.snapshot_png : options.wav) = args[++i];
+    } else if (arg == "--dir" || arg == "--out") {
+      if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a directory"};
+      (arg == "--dir" ? options.start_directory : options.render_out) = args[++i];
+    } else if (arg == "--dir-documents") {
+      options.dir_documents = true;
+    } else if (arg == "--render") {
+      options.render = true;
+    } else {
+      return BadOptions{"unknown option " + arg};
+    }
+  }
+  if (options.headless && options.terminal) {
+    return BadOptions{"--headless and --terminal cannot be used together"};
+  }
+  if (options.render) {
+    if (graphs.empty()) return BadOptions{"--render takes at least one graph file"};
+    options.render_graphs = std::move(graphs);
+  } else {
+    if (!options.render_out.empty()) return BadOptions{"--out goes with --render"};
+    if (graphs.size() > 1) return BadOptions{"only one graph file can be opened"};
+    if (!graphs.empty()) options.open_graph = graphs.front();
+  }
+  return options;
+}
+
+std::string usageLine() {
+  return "usage: graf [--headless | --terminal[=cells|pixels|auto]] [--terminal-colors=DEPTH] "
+         "[--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
+         "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] | graf --help | "
+         "graf --version";
+}
+
+std::string helpText() {
+  return usageLine() +
+         "\n\n"
+         "A bar-chart program for a 640x480 sixteen-colour screen. The program itself takes\n"
+         "no arguments; these options only choose how its screen and sound reach you.\n\n"
+         "  --headless           no window and no sound device; time is virtual\n"
+         "  --terminal           the screen as text and block cells in this terminal\n"
+         "  --terminal=pixels    the exact pixels as sixel graphics (cells where the\n"
+         "                       terminal has none); =auto: pixels where it has them\n"
+         "  --terminal-colors=D  24bit, 256, 16 or none instead of what the terminal has\n"
+         "  --scale N            show the screen N times enlarged (default: what fits)\n"
+         "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
+         "  --snapshot FILE.png  write the last screen as a PNG when the program ends\n"
+         "  --wav FILE.wav       also record the sound (tune and bell) to a WAV file\n"
+         "  --dir DIR            keep graph files in DIR (drive C:); default: here\n"
+         "  --dir-documents      keep them in the documents folder's graf folder\n"
+         "  FILE.grf             after the banner, draw this graph (its folder is C:)\n"
+         "  --render FILE.grf... write each graph's chart as NAME.png, no keys needed\n"
+         "  --out DIR            with --render: write the pictures into DIR\n"
+         "  --help               show this text\n"
+         "  --version            show the version\n\n"
+         "Keys are read from the window (or the terminal), or from standard input when it\n"
+         "is a pipe or a file. In the terminal F12 stands for Ctrl+Break, Ctrl+S for Pause\n"
+         "and Ctrl+P for Ctrl+PrtSc; Ctrl+Z suspends. Graph files NAME.grf are kept in\n"
+         "the directory graf was started in.\n"
+         "Exit status: 0 after a normal end, 1 after an unrecoverable error, 2 for bad\n"
+         "options, 128 + N after signal N in the terminal.\n";
+}
+
+}  // namespace graf::app

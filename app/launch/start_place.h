@@ -1,0 +1,21 @@
+#pragma once
+
+// Where a run starts: drive C: and the graph to open first, from the host options.
+
+#include <filesystem>
+#include <string>
+
+#include "app/launch/host_options.h"
+
+namespace graf::app {
+
+struct Start {
+  std::filesystem::path directory = ".";
+  std::string first_graph;
+};
+
+// `documents` is the documents folder asked for with --dir-documents, or empty. A graph's
+// own directory wins over --dir, and --dir over the documents folder.
+Start startFrom(const HostOptions& options, const std::filesystem::path& documents);
+
+}  // namespace graf::app

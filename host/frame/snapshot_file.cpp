@@ -1,0 +1,45 @@
+#include "host/frame/snapshot_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "host/frame/png_writer.h"
+
+namespace graf::host {
+namespace {
+
+std::filesystem::path snapshotName(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "graf-%04d.png", number);
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> SnapshotFiles::save(const Frame& frame,
+                                                         const Palette& palette) {
+  // Claiming the name with O_EXCL means another program's file of that name, even one
+  // made a moment ago, is never written over.
+  constexpr int kMaxNumber = 99999;
+  for (; next_number_ <= kMaxNumber; ++next_number_) {
+    const auto path = directory_ / snapshotName(next_number_);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    ::close(fd);
+    ++next_number_;
+    if (writePng(path.string(), frame, palette)) return path;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace graf::host
