@@ -11,11 +11,16 @@
 #include "app/program.h"
 #include "console/console.h"
 #include "host/headless/headless_host.h"
+#include "host/text/font.h"
+#ifdef _WIN32
+#include "host/windows/documents_folder.h"
+#include "host/windows/end_signals.h"
+#else
 #include "host/posix/documents_folder.h"
 #include "host/posix/end_signals.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
-#include "host/text/font.h"
+#endif
 #if GRAF_WITH_WINDOW
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/window_host.h"
@@ -49,6 +54,12 @@ int runHeadless(const HostOptions& options, const Start& start) {
   return runOn(headless, start);
 }
 
+#ifdef _WIN32
+int runTerminal(const HostOptions&, const Start&) {
+  std::cerr << "graf: this build has no terminal screen; run graf or graf --headless\n";
+  return 1;
+}
+#else
 graf::host::TerminalDrawing drawingOf(const std::string& name) {
   if (name == "pixels") return graf::host::TerminalDrawing::kPixels;
   if (name == "auto") return graf::host::TerminalDrawing::kAuto;
@@ -74,6 +85,7 @@ int runTerminal(const HostOptions& options, const Start& start) {
   graf::host::TerminalHost terminal(terminal_options);
   return runOn(terminal, start);
 }
+#endif
 
 int runWindow(const HostOptions& options, const Start& start) {
 #if GRAF_WITH_WEB

@@ -1,7 +1,12 @@
 #include "host/frame/snapshot_file.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +23,15 @@ std::filesystem::path snapshotName(int number) {
   return name;
 }
 
+// Creates the file only if no file has the name: a descriptor, or -1 with errno.
+int claimName(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+#endif
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> SnapshotFiles::save(const Frame& frame,
@@ -27,7 +41,7 @@ std::optional<std::filesystem::path> SnapshotFiles::save(const Frame& frame,
   constexpr int kMaxNumber = 99999;
   for (; next_number_ <= kMaxNumber; ++next_number_) {
     const auto path = directory_ / snapshotName(next_number_);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = claimName(path);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return std::nullopt;

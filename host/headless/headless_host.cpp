@@ -1,11 +1,22 @@
 #include "host/headless/headless_host.h"
 
+#ifdef _WIN32
+#include "host/windows/process_streams.h"
+#include "host/windows/windows_files.h"
+#else
 #include "host/posix/posix_files.h"
 #include "host/posix/process_streams.h"
+#endif
 
 namespace graf::host {
 
 namespace {
+
+#ifdef _WIN32
+using DiskFiles = WindowsFiles;
+#else
+using DiskFiles = PosixFiles;
+#endif
 
 std::unique_ptr<Streams> makeStreams(const HeadlessOptions& options) {
   if (!options.capture_streams) return std::make_unique<ProcessStreams>();
@@ -16,8 +27,7 @@ std::unique_ptr<Streams> makeStreams(const HeadlessOptions& options) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : own_files_(options.files ? nullptr
-                               : std::make_unique<PosixFiles>(options.start_directory.string())),
+    : own_files_(options.files ? nullptr : std::make_unique<DiskFiles>(options.start_directory)),
       files_(options.files ? options.files : own_files_.get()),
       own_streams_(makeStreams(options)),
       streams_(own_streams_.get()),

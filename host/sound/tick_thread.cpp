@@ -1,6 +1,8 @@
 #include "host/sound/tick_thread.h"
 
+#ifndef _WIN32
 #include <pthread.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -10,6 +12,13 @@ namespace graf::host {
 
 namespace {
 
+#ifdef _WIN32
+// Windows delivers its console events on threads of their own, never to this one.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {}
+};
+#else
 // Threads started while this lives inherit a mask that blocks every signal: signals go to
 // the program's thread instead.
 class AllSignalsBlocked {
@@ -26,6 +35,7 @@ class AllSignalsBlocked {
  private:
   sigset_t previous_;
 };
+#endif
 
 }  // namespace
 

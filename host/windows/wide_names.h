@@ -1,0 +1,25 @@
+#pragma once
+
+// Names between the program and the Win32 file API: the program's names are code page
+// 437 bytes, Windows names UTF-16.
+
+#include <string>
+#include <string_view>
+
+namespace graf::host {
+
+// A component of a resolved name as the Windows name it stands for: each code page 437
+// code as the Unicode character it shows, so that a typed é is the é of the folder.
+std::wstring componentToWide(std::string_view cp437);
+
+// UTF-16 as UTF-8 (unpaired surrogates as U+FFFD), and back, for paths given on the
+// command line and messages.
+std::string wideToUtf8(std::wstring_view wide);
+std::wstring utf8ToWide(std::string_view utf8);
+
+// Whether Windows takes a file name for one of its own devices (CON, PRN, AUX, NUL,
+// COM1..COM9, LPT1..LPT9, also with an extension, such as "nul.grf"): such a name is
+// never a disk file.
+bool reservedDeviceName(std::wstring_view name);
+
+}  // namespace graf::host
