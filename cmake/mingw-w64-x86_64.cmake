@@ -16,4 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # DLLs every Windows has are needed.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine CACHE STRING "Runs a built program" FORCE)
+# Wine with a prefix of the build's own, so that no test touches the user's ~/.wine or
+# meets another build's Wine server, and without Wine's own chatter. The build sets the
+# prefix up once before anything runs in it (tests/CMakeLists.txt).
+set(GRAF_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${GRAF_WINE_PREFIX};WINEDEBUG=-all;wine
+  CACHE STRING "Runs a built program" FORCE)

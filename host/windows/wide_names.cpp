@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cwctype>
 
@@ -51,6 +52,12 @@ bool reservedDeviceName(std::wstring_view name) {
            digit == L'\u00B3';
   }
   return false;
+}
+
+std::wstring diskNameFor(std::wstring_view name) {
+  std::wstring disk(name);
+  if (reservedDeviceName(name)) disk.insert(std::min(disk.find(L'.'), disk.size()), L"_");
+  return disk;
 }
 
 }  // namespace graf::host

@@ -22,4 +22,8 @@ std::wstring utf8ToWide(std::string_view utf8);
 // never a disk file.
 bool reservedDeviceName(std::wstring_view name);
 
+// The disk file that stands for such a name: "_" after its base name, so that nul.grf is
+// nul_.grf and the printer file lpt1.prn is lpt1_.prn. Other names stay as they are.
+std::wstring diskNameFor(std::wstring_view name);
+
 }  // namespace graf::host

@@ -101,9 +101,8 @@ WindowsFiles::Entry WindowsFiles::find(const std::vector<std::string>& component
   std::wstring folder = root_;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
-    const std::wstring name = hostComponent(components[i]);
+    const std::wstring name = diskNameFor(hostComponent(components[i]));
     if (holdsPatternOrForbidden(name)) return {.error = kBadFileName};
-    if (reservedDeviceName(name)) return {.error = kPathFileAccessError};
     WIN32_FIND_DATAW found{};
     const std::wstring path = folder + L"\\" + name;
     HANDLE search =

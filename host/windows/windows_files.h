@@ -12,8 +12,9 @@ namespace graf::host {
 // root. Each component is found as Windows finds names, without regard to case; new
 // files get lower-case names. Every name is resolved beneath the start folder: a link or
 // junction on the way may lead anywhere inside it, one that leads outside is error 70.
-// Only regular disk files are opened (a folder, a device or a pipe is error 75), and the
-// names Windows keeps for its devices (con, nul.grf, com1, ...) are never opened. A file
+// Only regular disk files are opened (a folder, a device or a pipe is error 75); a name
+// that Windows keeps for a device (con, nul.grf, lpt1.prn) is a disk file with "_" after
+// its base name (con_, nul_.grf, lpt1_.prn), never the device. A file
 // opened for writing is written to a new hidden file beside it that replaces it, under
 // the name found, only when closed complete and flushed.
 class WindowsFiles final : public HostFiles {

@@ -2,9 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
-#include "host/posix/posix_files.h"
 #include "support/program_run.h"
+#ifdef _WIN32
+#include "host/windows/windows_files.h"
+#else
+#include "host/posix/posix_files.h"
+#endif
 
 namespace graf {
 namespace {
@@ -12,6 +17,22 @@ namespace {
 using testing::ProgramRun;
 using testing::rowText;
 using testing::rowTrimmed;
+
+#ifdef _WIN32
+using DiskFiles = host::WindowsFiles;
+#else
+using DiskFiles = host::PosixFiles;
+#endif
+
+// A new folder of this test's own under the system's temporary folder.
+std::filesystem::path newTemporaryFolder() {
+  std::random_device random;
+  for (;;) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("graf-files-" + std::to_string(random()));
+    if (std::filesystem::create_directory(folder)) return folder;
+  }
+}
 
 const std::string kWorkedExample = "x1\r3\rjedna\rdva\rtri\r10\r20\r5\r";
 const std::string kWorkedExampleFile = " 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n";
@@ -209,12 +230,11 @@ TEST(GraphFiles, ShortFileFailsWithInputPastEnd) {
 
 TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/graf-files-XXXXXX";
-  const fs::path outer = mkdtemp(pattern);
+  const fs::path outer = newTemporaryFolder();
   const fs::path start = outer / "start";
   fs::create_directory(start);
   {
-    host::PosixFiles disk(start.string());
+    DiskFiles disk(start);
     ProgramRun r(std::nullopt, &disk);
     for (const std::string name :
          {"..\\x", "../x", "\\..\\x", "c:..\\y", "d:x", "/tmp/x", "a\\..\\..\\z", "ok"}) {
@@ -224,8 +244,10 @@ TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
     r.run();
   }
   std::vector<std::string> outside, inside;
-  for (const auto& e : fs::directory_iterator(outer)) outside.push_back(e.path().filename());
-  for (const auto& e : fs::directory_iterator(start)) inside.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(outer))
+    outside.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(start))
+    inside.push_back(e.path().filename().string());
   EXPECT_EQ(outside, std::vector<std::string>{"start"});
   EXPECT_EQ(inside, std::vector<std::string>{"ok.grf"});
   fs::remove_all(outer);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -89,12 +90,24 @@ std::optional<std::string> roundTripFault(float x, bool exact) {
 // Runs `check(i)` for i in [0, count) on every core, since the sweeps also run in the
 // sanitizer build; gives the first few faults found. The first share runs on the calling
 // thread, so a build without threads (WebAssembly under node) sweeps on it alone.
+// GRAF_PROPERTY_CASES caps the cases: an odd step through the whole range then leaves
+// about that many, for a build that sweeps slowly (sanitizers, Wine).
 template <typename Check>
 std::vector<std::string> sweep(std::uint64_t count, Check check) {
+  std::uint64_t step = 1;
+  if (const char* cases = std::getenv("GRAF_PROPERTY_CASES")) {
+    const std::uint64_t limit = std::max<std::uint64_t>(1, std::strtoull(cases, nullptr, 10));
+    if (limit < count) step = (count / limit) | 1;
+  }
+#ifdef _WIN32
+  // mingw's number formatting serialises threads on one lock: more workers only spin.
+  const unsigned workers = 1;
+#else
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+#endif
   std::vector<std::vector<std::string>> faults(workers);
   auto share = [&](unsigned w) {
-    for (std::uint64_t i = w; i < count && faults[w].size() < 5; i += workers) {
+    for (std::uint64_t i = w * step; i < count && faults[w].size() < 5; i += workers * step) {
       check(i, faults[w]);
     }
   };
