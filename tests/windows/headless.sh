@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# graf.exe under Wine, headless, beside the Linux program: the worked example entered
+# and saved gives the same graph file byte for byte, the same bells on standard output
+# and the same chart pixel for pixel when loaded back; --render draws the same picture
+# and names a missing graph on one line with status 1; --dir is where a graph is saved;
+# links that leave the start folder, and pipes, are refused as on Linux.
+# Arguments: graf.exe, the Linux graf. Needs wine and ImageMagick's compare.
+set -euo pipefail
+exe=$(realpath "$1")
+linux=$(realpath "$2")
+command -v wine >/dev/null || { echo "no wine"; exit 77; }
+command -v compare >/dev/null || { echo "no ImageMagick compare"; exit 77; }
+[ -x "$linux" ] || { echo "no Linux program at $linux to compare with"; exit 77; }
+export WINEDEBUG=-all
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/linux" "$work/windows"
+
+# run SIDE ARGS...: the side's program in its own folder, standard input from $keys.
+run() {
+  local side="$1"
+  shift
+  if [ "$side" = windows ]; then
+    (cd "$work/$side" && printf "$keys" | wine "$exe" "$@")
+  else
+    (cd "$work/$side" && printf "$keys" | "$linux" "$@")
+  fi
+}
+
+same_pixels() {  # A.png B.png WHAT
+  local differ
+  differ=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  [ "$differ" = "0" ] || { echo "$3: $differ pixels differ from Linux"; exit 1; }
+}
+
+keys='%31s1\r3\rjedna\rdva\rtri\r10\r20\r5\r%30sxa\rdemo\r'
+for side in linux windows; do
+  run "$side" --headless --snapshot menu.png >"$work/$side/stdout"
+done
+cmp "$work/linux/demo.grf" "$work/windows/demo.grf" || { echo "demo.grf differs"; exit 1; }
+[ "$(od -An -c "$work/windows/demo.grf" | tr -s ' ')" != "" ]
+cmp "$work/linux/stdout" "$work/windows/stdout" || { echo "standard output differs"; exit 1; }
+same_pixels "$work/linux/menu.png" "$work/windows/menu.png" "the banner after the save"
+
+keys='%31s2\rDEMO\r'
+for side in linux windows; do run "$side" --headless --snapshot chart.png; done
+same_pixels "$work/linux/chart.png" "$work/windows/chart.png" "the loaded chart"
+bar=$(convert "$work/windows/chart.png" -crop 1x1+100+300 -depth 8 txt:- |
+  sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p')
+[ "$bar" = "#00AA00" ] || { echo "no green first bar in the Windows chart: $bar"; exit 1; }
+
+keys=''
+for side in linux windows; do
+  status=0
+  run "$side" --render demo.grf missing.grf --out . 2>"$work/$side/stderr" || status=$?
+  [ "$status" = 1 ] || { echo "$side: --render with a missing graph exited $status, not 1"; exit 1; }
+done
+# Windows text streams end their lines with CR LF.
+[ "$(tr -d '\r' <"$work/windows/stderr")" = "missing.grf: File not found" ] ||
+  { echo "unexpected standard error:"; cat "$work/windows/stderr"; exit 1; }
+same_pixels "$work/linux/demo.png" "$work/windows/demo.png" "--render"
+same_pixels "$work/windows/demo.png" "$work/windows/chart.png" "--render against the loaded chart"
+
+# --dir: the graph lands there, under a lower-case name.
+keys='%31s1\r1\rjedna\r4\r%30sxa\rNovy\r'
+mkdir "$work/windows/saved"
+run windows --headless --dir saved
+[ -s "$work/windows/saved/novy.grf" ] || { echo "--dir: no saved/novy.grf"; ls -R "$work/windows"; exit 1; }
+
+# A link that leads outside the start folder is refused, one inside is followed; a pipe
+# under a graph's name is never opened.
+mkdir -p "$work/outside" "$work/windows/links"
+printf ' 1 \r\nsecret\r\n 5 \r\n' >"$work/outside/secret.grf"
+ln -s "$work/outside/secret.grf" "$work/windows/links/evil.grf"
+ln -s ../outside "$work/windows/links/away"
+mkdir "$work/windows/links/sub"
+cp "$work/windows/demo.grf" "$work/windows/links/sub/"
+ln -s sub/demo.grf "$work/windows/links/demo.grf"
+mkfifo "$work/windows/links/fifo.grf"
+keys=''
+status=0
+run windows --render links/evil.grf links/fifo.grf links/demo.grf --out links 2>"$work/stderr" || status=$?
+[ "$status" = 1 ] && [ "$(tr -d '\r' <"$work/stderr")" = "$(printf 'links/evil.grf: Permission denied\nlinks/fifo.grf: Path/File access error')" ] ||
+  { echo "links: status $status, $(cat "$work/stderr")"; exit 1; }
+keys='%31s1\r1\rx\r4\r%30sxa\raway\\new\r'
+run windows --headless --dir links
+[ "$(ls "$work/outside")" = secret.grf ] || { echo "a file was written outside: $(ls "$work/outside")"; exit 1; }
+same_pixels "$work/windows/links/demo.png" "$work/windows/demo.png" "a graph through a link inside"
+echo "Windows headless ok"
