@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include "host/windows/documents_folder.h"
 #include "host/windows/end_signals.h"
+#include "host/windows/windows_host.h"
 #else
 #include "host/posix/documents_folder.h"
 #include "host/posix/end_signals.h"
@@ -88,7 +89,14 @@ int runTerminal(const HostOptions& options, const Start& start) {
 #endif
 
 int runWindow(const HostOptions& options, const Start& start) {
-#if GRAF_WITH_WEB
+#if defined(_WIN32)
+  graf::host::WindowsHost window({.scale = options.scale,
+                                  .fullscreen = options.fullscreen,
+                                  .start_directory = start.directory,
+                                  .snapshot_png = options.snapshot_png,
+                                  .wav = options.wav});
+  return runOn(window, start);
+#elif GRAF_WITH_WEB
   // The page is the window of this build; its files are the page's own.
   (void)options;
   (void)start;

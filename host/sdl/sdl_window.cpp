@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/frame/picture_fit.h"
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_icon.h"
 #include "host/text/clipboard_text.h"
@@ -23,24 +24,6 @@ bool isInvisibleDriver(const char* name) {
 bool driverWasAskedFor(const char* name) {
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   return wanted != nullptr && std::strstr(wanted, name) != nullptr;
-}
-
-// The picture's place in an output of the given size: the largest whole-number scale
-// that fits, centred; a window smaller than the picture shrinks it to fit.
-SDL_Rect pictureRect(int out_w, int out_h) {
-  int w = kFrameWidthPx, h = kFrameHeightPx;
-  const int scale = std::min(out_w / kFrameWidthPx, out_h / kFrameHeightPx);
-  if (scale >= 1) {
-    w *= scale;
-    h *= scale;
-  } else if (out_w * kFrameHeightPx < out_h * kFrameWidthPx) {
-    w = out_w;
-    h = out_w * kFrameHeightPx / kFrameWidthPx;
-  } else {
-    h = out_h;
-    w = out_h * kFrameWidthPx / kFrameHeightPx;
-  }
-  return {(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
 }  // namespace
@@ -143,7 +126,7 @@ int SdlWindow::initialScale() const {
   if (options_.scale > 0) return options_.scale;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / kFrameWidthPx, usable.h / kFrameHeightPx));
+  return host::initialScale(0, usable.w, usable.h);
 }
 
 void SdlWindow::close() {
@@ -177,7 +160,8 @@ void SdlWindow::present() {
   }
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const SDL_Rect dst = pictureRect(out_w, out_h);
+  const PictureRect fit = pictureRect(out_w, out_h);
+  const SDL_Rect dst{fit.x_px, fit.y_px, fit.w_px, fit.h_px};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);

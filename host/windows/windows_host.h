@@ -1,0 +1,54 @@
+#pragma once
+
+// The Windows back end assembled: the GDI window and its keys, the tick (with sound where
+// a waveOut device opens), Win32 files in the start folder and the process's streams.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/frame/run_records.h"
+#include "host/host.h"
+#include "host/posix/real_clock.h"
+#include "host/windows/end_signals.h"
+#include "host/windows/gdi_window.h"
+#include "host/windows/process_streams.h"
+#include "host/windows/windows_files.h"
+
+namespace graf::host {
+
+struct WindowsHostOptions {
+  int scale = 0;  // 0: the largest whole number that fits the desktop
+  bool fullscreen = false;
+  std::filesystem::path start_directory = ".";
+  std::string snapshot_png;
+  std::string wav;
+};
+
+class WindowsHost {
+ public:
+  explicit WindowsHost(const WindowsHostOptions& options);
+  ~WindowsHost();
+  WindowsHost(const WindowsHost&) = delete;
+  WindowsHost& operator=(const WindowsHost&) = delete;
+
+  Host& host() { return host_; }
+
+  // Stops the sound, closes the recording and reports what went wrong on the way: a
+  // window that could not open (with a hint for going without one), a snapshot or a WAV
+  // that could not be written.
+  void finish();
+
+ private:
+  RealClock clock_;
+  ProcessStreams streams_;
+  RunRecords records_;
+  GdiWindow window_;
+  std::unique_ptr<ToneOutput> tone_;  // ends before the recording is closed
+  WindowsFiles files_;
+  SignalKeys keys_{window_};
+  Host host_;
+  bool finished_ = false;
+};
+
+}  // namespace graf::host
