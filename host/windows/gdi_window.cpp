@@ -58,6 +58,14 @@ bool down(int virtual_key) {
   return (GetKeyState(virtual_key) & 0x8000) != 0;
 }
 
+// A console that no other program shares was made for graf alone (it was started from
+// Explorer): it would stand empty beside the window, so it goes once the window shows.
+// A console graf was started from (a Command Prompt) stays.
+void releaseOwnConsole() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
 Win32KeyState keyState() {
   return {.shift = down(VK_SHIFT),
           .left_ctrl = down(VK_LCONTROL),
@@ -120,6 +128,7 @@ bool GdiWindow::open(const Frame& frame, const Palette& palette) {
       Nanos(1'000'000'000 / (refresh_hz > 1 ? refresh_hz : kDefaultRefreshHz)));
   ShowWindow(hwnd(window_), SW_SHOWNORMAL);
   SetForegroundWindow(hwnd(window_));
+  releaseOwnConsole();
   if (options_.fullscreen) toggleFullscreen();
   pacing_.changedAll();
   present();

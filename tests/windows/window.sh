@@ -122,4 +122,7 @@ status=0
 wait "$graf_pid" || status=$?
 graf_pid=""
 [ "$status" = 0 ] || { echo "exit status $status after the close"; cat "$work/stderr"; exit 1; }
+# Without a sound device (none here), one line says so; Wine's own notes may stand beside it.
+[ "$(grep -c '^graf:' "$work/stderr" || true)" = "$(grep -c '^graf: no sound device, running silent$' "$work/stderr" || true)" ] ||
+  { echo "unexpected notes:"; cat "$work/stderr"; exit 1; }
 echo "Windows window ok"
