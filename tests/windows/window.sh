@@ -33,6 +33,10 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# The prefix's Wine server holds the desktop, on the display of the program that started
+# it: this test has the prefix to itself (RUN_SERIAL), and starts the server anew.
+wineserver --wait 2>/dev/null || true
+
 mkdir "$work/windows" "$work/linux"
 (cd "$work/windows" && exec wine "$exe" --scale 1 >"$work/stdout" 2>"$work/stderr") &
 graf_pid=$!
