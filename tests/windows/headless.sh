@@ -86,4 +86,10 @@ keys='%31s1\r1\rx\r4\r%30sxa\raway\\new\r'
 run windows --headless --dir links
 [ "$(ls "$work/outside")" = secret.grf ] || { echo "a file was written outside: $(ls "$work/outside")"; exit 1; }
 same_pixels "$work/windows/links/demo.png" "$work/windows/demo.png" "a graph through a link inside"
+
+# The terminal screen is not in the Windows build: one clear line and status 1.
+status=0
+(cd "$work/windows" && wine "$exe" --terminal </dev/null >"$work/stdout" 2>"$work/stderr") || status=$?
+[ "$status" = 1 ] && [ "$(tr -d '\r' <"$work/stderr")" = "graf: this build has no terminal screen; run graf or graf --headless" ] ||
+  { echo "--terminal: status $status, $(cat "$work/stderr")"; exit 1; }
 echo "Windows headless ok"

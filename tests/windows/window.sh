@@ -55,4 +55,29 @@ close_and_wait 10
 # Without a sound device (none here), one line says so; Wine's own notes may stand beside it.
 [ "$(grep -c '^graf:' "$work/stderr" || true)" = "$(grep -c '^graf: no sound device, running silent$' "$work/stderr" || true)" ] ||
   { echo "unexpected notes:"; cat "$work/stderr"; exit 1; }
+
+# Keys from a pipe with the window open: 31 keys of filler for the banner, then 3 at the
+# menu, and the program ends by itself.
+(cd "$work/windows" && printf '%31s3\r' | exec wine "$exe" --scale 1 >/dev/null 2>&1) &
+graf_pid=$!
+for _ in $(seq 600); do
+  kill -0 "$graf_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$graf_pid" 2>/dev/null && { echo "keys from a pipe did not end the program"; exit 1; }
+graf_status=0
+wait "$graf_pid" || graf_status=$?
+graf_pid=""
+[ "$graf_status" = 0 ] || { echo "keys from a pipe: exit status $graf_status"; exit 1; }
+echo "keys from a pipe ok"
+
+# A pipe that stays silent keeps the window awake: Alt+F4 still ends the program.
+mkfifo "$work/keys"
+(cd "$work/windows" && exec wine "$exe" --scale 1 <"$work/keys" >/dev/null 2>"$work/stderr") &
+graf_pid=$!
+exec 7>"$work/keys"
+wait_for_banner 60
+close_and_wait 10
+exec 7>&-
+[ "$graf_status" = 0 ] || { echo "silent pipe: exit status $graf_status after the close"; exit 1; }
 echo "Windows window ok"
