@@ -25,6 +25,27 @@ matches "163 6 $red" "160 6 $black" "200 6 $red" "200 7 $black" "416 6 $red" "42
   "163 20 $red" "164 20 $black" "177 24 $red" "176 24 $black" "163 40 $red" "163 56 $black" ||
   { echo "banner: $mismatch"; exit 1; }
 echo "banner shown at $origin_x,$origin_y"
+
+# Alt+Enter: full screen, the picture at the largest whole scale that fits the screen
+# (1 on 1024x768), centred on black; Alt+Enter again gives the window back.
+windowed_x=$origin_x
+windowed_y=$origin_y
+xdotool key --window "$window" alt+Return
+deadline=$((SECONDS + 20))
+until find_origin && [ "$origin_x,$origin_y" = "192,144" ]; do
+  ((SECONDS < deadline)) || { echo "full screen: the picture is at $origin_x,$origin_y, not 192,144"; exit 1; }
+  sleep 0.3
+done
+matches "0 0 $black" "163 6 $red" || { echo "full screen: $mismatch"; exit 1; }
+[ "$(convert "$work/shot.png" -crop 1x1+10+10 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" = "$black" ] ||
+  { echo "full screen: the border is not black"; exit 1; }
+xdotool key --window "$window" alt+Return
+deadline=$((SECONDS + 20))
+until find_origin && [ "$origin_x,$origin_y" = "$windowed_x,$windowed_y" ]; do
+  ((SECONDS < deadline)) || { echo "back from full screen: at $origin_x,$origin_y"; exit 1; }
+  sleep 0.3
+done
+echo "full screen and back"
 wait_for_menu 60
 echo "menu shown"
 
@@ -55,6 +76,21 @@ close_and_wait 10
 # Without a sound device (none here), one line says so; Wine's own notes may stand beside it.
 [ "$(grep -c '^graf:' "$work/stderr" || true)" = "$(grep -c '^graf: no sound device, running silent$' "$work/stderr" || true)" ] ||
   { echo "unexpected notes:"; cat "$work/stderr"; exit 1; }
+
+# A graph named on the command line is drawn after the banner's key, and the title names it.
+(cd "$work/windows" && exec wine "$exe" --scale 1 demo.grf >/dev/null 2>"$work/stderr") &
+graf_pid=$!
+wait_for_banner 60
+deadline=$((SECONDS + 60))
+until [ "$(xdotool getwindowname "$window")" = "graf - demo.grf" ]; do
+  ((SECONDS < deadline)) || { echo "title: $(xdotool getwindowname "$window")"; exit 1; }
+  xdotool key --window "$window" space
+  sleep 0.3
+done
+import -window root "$work/shot.png"
+matches "100 300 #00AA00" || { echo "the chart of demo.grf: $mismatch"; exit 1; }
+close_and_wait 10
+echo "a graph from the command line, named in the title"
 
 # Keys from a pipe with the window open: 31 keys of filler for the banner, then 3 at the
 # menu, and the program ends by itself.
