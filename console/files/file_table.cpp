@@ -40,9 +40,7 @@ FileTable::FileTable(host::HostFiles& host, FileDevices devices)
     : host_(host), devices_(std::move(devices)) {}
 
 FileTable::~FileTable() {
-  while (!entries_.empty()) {
-    closeEntry(*entries_.front());
-  }
+  abandonAllFiles();
 }
 
 bool FileTable::isOpen(int number) const {
@@ -233,6 +231,12 @@ void FileTable::CloseAllFiles() {
     if (first_error == 0) first_error = error;
   }
   if (first_error != 0) raiseError(first_error);
+}
+
+void FileTable::abandonAllFiles() {
+  for (const auto& entry : entries_)
+    if (entry->target == Target::kHost) host_.discard(entry->handle);
+  entries_.clear();
 }
 
 FileTable::Input FileTable::input(int number) {

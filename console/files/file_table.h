@@ -30,8 +30,8 @@ struct FileDevices {
 class FileTable {
  public:
   FileTable(host::HostFiles& host, FileDevices devices);
-  // Writes back and closes what is still open; failures can no longer be reported here,
-  // so the program's end closes its files through CloseAllFiles first.
+  // Abandons what is still open: a table that goes without an end having closed its
+  // files belongs to a run that did not finish, whose half-written files must not count.
   ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
@@ -43,6 +43,9 @@ class FileTable {
   void WriteItem(int number, float value);
   void CloseFile(int number);
   void CloseAllFiles();
+  // Closes every file keeping nothing written since it was opened: a file being saved
+  // leaves the one it would replace as it was. For a run that was cut short.
+  void abandonAllFiles();
 
   bool isOpen(int number) const;
 
