@@ -56,6 +56,9 @@ class FileTable {
     int next();
     // The byte just read comes again at the next call.
     void putBack(std::uint8_t byte);
+    // Passes over the bytes equal to `byte` that come next, a block at a time, so that a
+    // long run of bytes a field drops costs little more than reading it.
+    void skipRun(std::uint8_t byte);
     // A device: nothing is read ahead after a carriage return.
     bool isDevice() const;
 
@@ -86,6 +89,9 @@ class FileTable {
   int closeEntry(Entry& entry);
   void removeEntry(Entry& entry);
   int readByte(Entry& entry);
+  void skipRun(Entry& entry, std::uint8_t byte);
+  // Reads the next block of a disk file into the buffer; false at the end of the file.
+  bool fillBuffer(Entry& entry);
 
   host::HostFiles& host_;
   FileDevices devices_;

@@ -5,6 +5,7 @@
 
 #include "host/posix/posix_files.h"
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 
 namespace graf {
 namespace {
@@ -153,6 +154,28 @@ TEST(GraphFiles, HandWrittenFileWithExtraLinesLoads) {
   expected28.replace(55, 3, " 2 ");
   EXPECT_EQ(row1, expected1.substr(0, 57));
   EXPECT_EQ(row28, expected28.substr(0, expected28.find_last_not_of(' ') + 1));
+}
+
+// Zeros are dropped from a field and do not count toward the length of a text, however
+// many there are; read from the disk, block by block.
+TEST(GraphFiles, ATextFollowedByFortyThousandZerosLoadsAsTheText) {
+  testing::TempFolder folder;
+  folder.write("zeros.grf", " 1 \r\nA" + std::string(40000, '\0') + "\r\n 5 \r\n");
+  std::string row1, row28;
+  {
+    host::PosixFiles disk(folder.path().string());
+    ProgramRun r(std::nullopt, &disk);
+    r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
+      row1 = rowTrimmed(r.h.screen(), 1);
+      row28 = rowTrimmed(r.h.screen(), 28);
+      k.closeWindow();
+    });
+    r.run();
+  }
+  ASSERT_FALSE(row1.empty());
+  EXPECT_EQ(row1.find_first_not_of(' '), row1.size() - 1) << row1;
+  EXPECT_EQ(row1.back(), 'A');
+  EXPECT_NE(row28.find(" 5"), std::string::npos) << row28;
 }
 
 TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
