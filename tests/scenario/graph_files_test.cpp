@@ -178,6 +178,47 @@ TEST(GraphFiles, ATextFollowedByFortyThousandZerosLoadsAsTheText) {
   EXPECT_NE(row28.find(" 5"), std::string::npos) << row28;
 }
 
+// A typed á (code 160) reaches the disk as the UTF-8 name práce.grf, which loads back; a
+// graph an older run saved under the raw code is still found.
+TEST(GraphFiles, NamesAreUtf8OnTheDiskAndOldRawNamesStillLoad) {
+  testing::TempFolder folder;
+#ifndef __EMSCRIPTEN__
+  // A browser's file system cannot hold a name that is not UTF-8 at all.
+  folder.write("st\xA0r\x82.grf", " 1 \r\nstary\r\n 5 \r\n");
+#endif
+  std::string saved_row1, loaded_row1, old_row1;
+  {
+    host::PosixFiles disk(folder.path().string());
+    ProgramRun r(std::nullopt, &disk);
+    r.thenType("x1\r1\rjedna\r10\r")
+        .thenDo([&](auto& k) {
+          saved_row1 = rowTrimmed(r.h.screen(), 1);
+          k.type(
+              "ka\rpr\xA0"
+              "ce\r");
+        })
+        .thenType(
+            "x2\rPR\xA0"
+            "CE\r")
+        .thenDo([&](auto& k) {
+          loaded_row1 = rowTrimmed(r.h.screen(), 1);
+          k.type("k");
+        })
+        .thenType("x2\rst\xA0r\x82\r")
+        .thenDo([&](auto& k) {
+          old_row1 = rowTrimmed(r.h.screen(), 1);
+          k.closeWindow();
+        });
+    r.run();
+  }
+  EXPECT_EQ(folder.read("práce.grf"), " 1 \r\njedna\r\n 10 \r\n");
+  EXPECT_EQ(loaded_row1, saved_row1);
+#ifndef __EMSCRIPTEN__
+  EXPECT_NE(old_row1.find("stary"), std::string::npos) << old_row1;
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"práce.grf", "st\xA0r\x82.grf"}));
+#endif
+}
+
 TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
   ProgramRun r;
   host::Frame drawn{}, loaded{};
