@@ -7,6 +7,12 @@ graf="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# A sanitizer's runtime checks memory through a pipe of its own: starved of descriptors
+# it reports a false fault and ends the program before graf can say a word.
+if ldd "$graf" | grep -q 'libasan\|libubsan'; then
+  echo "skipped: a sanitizer build's runtime needs descriptors of its own"
+  exit 77
+fi
 
 for mode in --headless --terminal --window; do
   args=()
