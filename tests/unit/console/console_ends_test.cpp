@@ -30,8 +30,15 @@ TEST(ConsoleEnds, OnlyARunCutShortAbandonsAnOpenSave) {
     Reach reach;
     int status;
     bool written_back;
+    std::optional<std::string> redirected_input = std::nullopt;
   } cases[] = {
       {"the program's end", [](auto& h) { return h.console->endProgram(); }, 0, true},
+      {"the end of redirected input",
+       [](auto& h) {
+         EXPECT_THROW(h.console->PollKey(), ProgramEnd);
+         return h.console->endProgram();
+       },
+       0, true, ""},
       {"an untrapped error",
        [](auto& h) { return h.console->endAfterUntrappedError(kDeviceIoError); }, 1, true},
       {"Ctrl+Break", [](auto& h) { return h.console->endAfterBreak(); }, 0, false},
@@ -49,7 +56,7 @@ TEST(ConsoleEnds, OnlyARunCutShortAbandonsAnOpenSave) {
     folder.write("demo.grf", kOldGraph);
     {
       host::PosixFiles disk(folder.path().string());
-      testing::HeadlessConsole h(std::nullopt, &disk);
+      testing::HeadlessConsole h(c.redirected_input, &disk);
       h.console->OpenFile("demo.grf", 1, FileMode::kOutput);
       h.console->WriteItem(1, "new");
       EXPECT_EQ(c.reach(h), c.status) << c.end;
