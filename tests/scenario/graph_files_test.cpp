@@ -271,6 +271,38 @@ TEST(GraphFiles, ShortFileFailsWithInputPastEnd) {
   EXPECT_EQ(error, 62);
 }
 
+// Sparse files of zeros read from the disk to their end: zeros alone are a count of 0,
+// whose chart divides by zero; after a count they are an empty text with no value after.
+TEST(GraphFiles, AFileOfZerosEndsInTheHandlerWithTheErrorOfWhatItHolds) {
+  const struct {
+    std::string_view what;
+    std::string start;
+    int error;
+  } cases[] = {
+      {"zeros alone", "", 11},
+      {"a count, then zeros", " 1 \r\n", 62},
+  };
+  for (const auto& c : cases) {
+    testing::TempFolder folder;
+    folder.write("zeros.grf", c.start);
+    std::filesystem::resize_file(folder.path() / "zeros.grf", 64 << 20);
+    int error = 0;
+    std::string row1;
+    {
+      host::PosixFiles disk(folder.path().string());
+      ProgramRun r(std::nullopt, &disk);
+      r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
+        error = r.h.console->errors().ErrorNumber();
+        row1 = rowTrimmed(r.h.screen(), 1);
+        k.closeWindow();
+      });
+      r.run();
+    }
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(row1, kHandlerRow) << c.what;
+  }
+}
+
 TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
   namespace fs = std::filesystem;
   char pattern[] = "/tmp/graf-files-XXXXXX";
