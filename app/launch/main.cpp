@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,9 +99,7 @@ int runWindow(const HostOptions& options, const Start& start) {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runGraf(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = graf::app::parseHostOptions(args);
   if (std::holds_alternative<graf::app::ShowHelp>(parsed)) {
@@ -137,4 +137,19 @@ int main(int argc, char** argv) {
   const graf::host::EndSignals signals;
   if (options.terminal) return runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A host that cannot be set up (no descriptor, thread or memory to be had) is a line
+  // and a failure, never an abort: the back ends' guards have restored what they took.
+  try {
+    return runGraf(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "graf: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "graf: " << e.what() << "\n";
+  }
+  return 1;
 }
