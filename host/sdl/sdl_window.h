@@ -10,12 +10,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/frame/presentation.h"
 #include "host/frame/snapshot_file.h"
 #include "host/host.h"
 #include "host/keyboard/queued_keys.h"
+#include "host/sdl/sdl_video.h"
 
 namespace graf::host {
 
@@ -74,7 +76,7 @@ class SdlWindow final : public Display, public QueuedKeys {
   std::string title_ = "graf";
   TextRows text_rows_;
 
-  bool video_initialized_ = false;
+  std::optional<SdlVideo> video_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
