@@ -30,7 +30,7 @@ std::string noWindowLine(const std::string& why_not, bool in_terminal) {
 }
 
 std::string ranInTerminalLine(const std::string& why_not) {
-  return "graf: " + why_not + ", so graf ran in this terminal (graf --window insists on one)\n";
+  return "graf: " + why_not + ", so graf ran in this terminal\n";
 }
 
 }  // namespace graf::app
