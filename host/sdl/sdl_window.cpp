@@ -11,6 +11,8 @@ namespace graf::host {
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
+// Time enough for the program to draw its first screen after the window opens.
+constexpr Nanos kFirstFrameGrace = std::chrono::milliseconds(4);
 
 // The picture's place in an output of the given size: the largest whole-number scale
 // that fits, centred; a window smaller than the picture shrinks it to fit.
@@ -93,7 +95,7 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
 
   SDL_StartTextInput();
   pacing_.changedAll();
-  present();
+  pacing_.awaitFirstFrame(clock_.now(), kFirstFrameGrace);
   return true;
 }
 

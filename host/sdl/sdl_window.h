@@ -48,6 +48,10 @@ class SdlWindow final : public Display, public QueuedKeys {
   // Frames shown so far, and the shortest time between two of them.
   long presentCount() const { return pacing_.presentCount(); }
   Nanos refreshPeriod() const { return pacing_.refreshPeriod(); }
+  // Shows what is drawn now, before the program's thread spends a while elsewhere.
+  void presentPending() {
+    if (pacing_.pending()) present();
+  }
   // Ends a wait of the program from any thread: standard input has bytes (or ended).
   void wakeForInput();
 

@@ -30,10 +30,14 @@ WindowHost::WindowHost(const WindowOptions& options, std::unique_ptr<SdlVideo> v
     : video_(std::move(video)),
       records_(options.snapshot_png, options.wav, streams_),
       window_(clock_, streams_, {options.scale, options.fullscreen, options.start_directory}),
-      tone_(openTone(records_.wav(), streams_)),
+      // Opened when the program first plays: the window's first frame comes first.
+      tone_([this] {
+        window_.presentPending();
+        return openTone(records_.wav(), streams_);
+      }),
       files_(options.start_directory.string()),
       signal_watch_(postQuit),
-      host_{records_.display(window_), keys_, *tone_, files_, streams_, clock_} {
+      host_{records_.display(window_), keys_, tone_, files_, streams_, clock_} {
   // The window's events and a redirected standard input wake the one wait together.
   streams_.watchInput([this] { window_.wakeForInput(); });
 }
@@ -45,7 +49,7 @@ WindowHost::~WindowHost() {
 void WindowHost::finish() {
   if (finished_) return;
   finished_ = true;
-  tone_->stop();
+  tone_.stop();
   const bool window_failed = !window_.failureReason().empty();
   records_.finish(!window_failed);
   if (window_failed) {

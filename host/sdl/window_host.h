@@ -15,6 +15,7 @@
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/sdl_window.h"
 #include "host/sdl/window_module.h"
+#include "host/sound/deferred_tone.h"
 
 namespace graf::host {
 
@@ -40,7 +41,7 @@ class WindowHost final : public WindowBackEnd {
   ProcessStreams streams_;
   RunRecords records_;
   SdlWindow window_;
-  std::unique_ptr<ToneOutput> tone_;  // ends before the recording is closed
+  DeferredTone tone_;  // ends before the recording is closed
   PosixFiles files_;
   SignalKeys keys_{window_};
   // Wakes the window's event wait when an end signal is caught.
