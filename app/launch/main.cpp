@@ -13,6 +13,7 @@
 #include "host/headless/headless_host.h"
 #include "host/posix/documents_folder.h"
 #include "host/posix/end_signals.h"
+#include "host/sdl/window_module.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #include "host/text/font.h"
