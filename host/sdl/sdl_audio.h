@@ -6,7 +6,9 @@
 // silent tick thread instead.
 //
 // Threads: the program's thread appends and waits; the callback runs the sink's tick with
-// the hold lock taken; an optional recording thread writes the WAV.
+// the hold lock taken; an optional recording thread writes the WAV. SDL's hot-plug thread
+// looks for devices while the audio subsystem is up, which after a failed open is the
+// rest of the run (see openDevice).
 //
 // While nothing sounds and nothing is recorded the device rests: after a whole buffer of
 // silence the callback waits, holding the device, until the program's thread wakes it to
