@@ -38,6 +38,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     if (arg == "--version") return ShowVersion{};
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--window") {
+      options.window = true;
     } else if (arg == "--terminal") {
       options.terminal = true;
     } else if (arg.rfind("--terminal=", 0) == 0) {
@@ -72,8 +74,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       return BadOptions{"unknown option " + arg};
     }
   }
-  if (options.headless && options.terminal) {
-    return BadOptions{"--headless and --terminal cannot be used together"};
+  if (int(options.headless) + int(options.terminal) + int(options.window) > 1) {
+    return BadOptions{"--window, --headless and --terminal cannot be used together"};
   }
   if (options.render) {
     if (graphs.empty()) return BadOptions{"--render takes at least one graph file"};
@@ -87,7 +89,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageLine() {
-  return "usage: graf [--headless | --terminal[=cells|pixels|auto]] [--terminal-colors=DEPTH] "
+  return "usage: graf [--window | --headless | --terminal[=cells|pixels|auto]] "
+         "[--terminal-colors=DEPTH] "
          "[--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
          "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] | graf --help | "
          "graf --version";
@@ -98,6 +101,8 @@ std::string helpText() {
          "\n\n"
          "A bar-chart program for a 640x480 sixteen-colour screen. The program itself takes\n"
          "no arguments; these options only choose how its screen and sound reach you.\n\n"
+         "  --window             the window only (by default a run without a display\n"
+         "                       goes on in the terminal it was started from)\n"
          "  --headless           no window and no sound device; time is virtual\n"
          "  --terminal           the screen as text and block cells in this terminal\n"
          "  --terminal=pixels    the exact pixels as sixel graphics (cells where the\n"

@@ -15,15 +15,14 @@
 #include "host/headless/headless_host.h"
 #include "host/posix/documents_folder.h"
 #include "host/posix/end_signals.h"
+#include "host/sdl/window_module.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #include "host/text/font.h"
-#if GRAF_WITH_WINDOW
-#include "host/sdl/sdl_audio.h"
-#include "host/sdl/window_host.h"
-#endif
 #if GRAF_WITH_WEB
 #include "host/web/web_host.h"
+#else
+#include "app/launch/window_choice.h"
 #endif
 
 namespace {
@@ -57,21 +56,25 @@ graf::host::TerminalDrawing drawingOf(const std::string& name) {
   return graf::host::TerminalDrawing::kCells;
 }
 
-int runTerminal(const HostOptions& options, const Start& start) {
+// `sound` is the window module when one is loaded: it has the sound device.
+int runTerminal(const HostOptions& options, const Start& start,
+                graf::host::WindowModule* sound = nullptr) {
   graf::host::TerminalOptions terminal_options{
       .start_directory = start.directory,
       .colours = graf::host::parseColourDepth(options.terminal_colours),
       .drawing = drawingOf(options.terminal_drawing),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
-#if GRAF_WITH_WINDOW && !GRAF_WITH_WEB
+#if !GRAF_WITH_WEB
   // The tune and the bell through the sound device, as in the window.
-  terminal_options.sound_device =
-      [](graf::host::WavWriter* wav) -> std::unique_ptr<graf::host::ToneOutput> {
-    auto audio = std::make_unique<graf::host::SdlAudio>(wav);
-    if (!audio->hasDevice()) return nullptr;
-    return audio;
-  };
+  if (sound == nullptr) sound = graf::app::loadWindowModule().module;
+  if (sound != nullptr) {
+    terminal_options.sound_device = [sound](graf::host::WavWriter* wav, std::string& why_not) {
+      return sound->openSoundDevice(wav, why_not);
+    };
+  }
+#else
+  (void)sound;
 #endif
   graf::host::TerminalHost terminal(terminal_options);
   return runOn(terminal, start);
@@ -84,17 +87,21 @@ int runWindow(const HostOptions& options, const Start& start) {
   (void)start;
   graf::host::WebHost web;
   return runOn(web, Start{});
-#elif GRAF_WITH_WINDOW
-  graf::host::WindowHost window({.scale = options.scale,
-                                 .fullscreen = options.fullscreen,
-                                 .start_directory = start.directory,
-                                 .snapshot_png = options.snapshot_png,
-                                 .wav = options.wav});
-  return runOn(window, start);
 #else
-  (void)options;
-  (void)start;
-  std::cerr << "graf: this build has no window; run graf --terminal or graf --headless\n";
+  graf::app::WindowAttempt attempt = graf::app::tryWindow({.scale = options.scale,
+                                                           .fullscreen = options.fullscreen,
+                                                           .start_directory = start.directory,
+                                                           .snapshot_png = options.snapshot_png,
+                                                           .wav = options.wav});
+  if (attempt.window) return runOn(*attempt.window, start);
+  // No display here, or no window module: the terminal graf was started from serves.
+  const bool in_terminal = graf::app::terminalAtHand();
+  if (!options.window && in_terminal) {
+    const int status = runTerminal(options, start, attempt.module);
+    std::cerr << graf::app::ranInTerminalLine(attempt.why_not);
+    return status;
+  }
+  std::cerr << graf::app::noWindowLine(attempt.why_not, in_terminal);
   return 1;
 #endif
 }

@@ -1,8 +1,6 @@
 #include "host/sdl/sdl_window.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "host/sdl/sdl_keymap.h"
 #include "host/sdl/window_icon.h"
@@ -13,17 +11,8 @@ namespace graf::host {
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
-
-// Drivers that SDL falls back to when no display is reachable: a window there is
-// invisible, so the mode counts as not available unless the user asked for it.
-bool isInvisibleDriver(const char* name) {
-  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
-}
-
-bool driverWasAskedFor(const char* name) {
-  const char* wanted = std::getenv("SDL_VIDEODRIVER");
-  return wanted != nullptr && std::strstr(wanted, name) != nullptr;
-}
+// Time enough for the program to draw its first screen after the window opens.
+constexpr Nanos kFirstFrameGrace = std::chrono::milliseconds(4);
 
 // The picture's place in an output of the given size: the largest whole-number scale
 // that fits, centred; a window smaller than the picture shrinks it to fit.
@@ -63,18 +52,9 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
     return true;
   }
   failure_reason_.clear();
-  // The desktop matches the window to graf.desktop by its class, whatever the binary is
-  // called; a class given in the environment still wins.
-  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "graf", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    failure_reason_ = std::string("no display available: ") + SDL_GetError();
-    return false;
-  }
-  video_initialized_ = true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || (isInvisibleDriver(driver) && !driverWasAskedFor(driver))) {
-    failure_reason_ = std::string("no display available (SDL video driver \"") +
-                      (driver ? driver : "none") + "\")";
+  video_.emplace();
+  if (!video_->unavailable().empty()) {
+    failure_reason_ = video_->unavailable();
     close();
     return false;
   }
@@ -115,7 +95,7 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
 
   SDL_StartTextInput();
   pacing_.changedAll();
-  present();
+  pacing_.awaitFirstFrame(clock_.now(), kFirstFrameGrace);
   return true;
 }
 
@@ -153,8 +133,7 @@ void SdlWindow::close() {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
-  if (video_initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  video_initialized_ = false;
+  video_.reset();
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;

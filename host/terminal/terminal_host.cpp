@@ -17,13 +17,12 @@ TerminalHost::TerminalHost(const TerminalOptions& options)
       host_{records_.display(screen_), screen_, *tone_, files_, streams_, clock_} {}
 
 std::unique_ptr<ToneOutput> TerminalHost::openTone(const TerminalOptions& options) {
-  if (options.sound_device) {
-    // The device plays the bell too: no BEL as well.
-    if (auto device = options.sound_device(records_.wav())) return device;
-  }
-  return std::make_unique<TickThread>(records_.wav(), [this](std::uint32_t divisor) {
-    if (divisor == kBellDivisor) screen_.ringBell();
-  });
+  // A device plays the bell too: the terminal rings its own only without one.
+  return chooseToneOutput(options.sound_device, records_.wav(),
+                          [this](std::uint32_t divisor) {
+                            if (divisor == kBellDivisor) screen_.ringBell();
+                          })
+      .tone;
 }
 
 TerminalHost::~TerminalHost() {

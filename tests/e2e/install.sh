@@ -14,6 +14,15 @@ for f in bin/graf share/man/man1/graf.1 share/applications/graf.desktop \
   [ -e "$work/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 "$work/usr/bin/graf" --version | grep -q '^graf '
+# A build with the window module installs it where the installed program finds it: the
+# run gets as far as looking for a display.
+if [ -e "$build/graf-window.so" ]; then
+  [ -n "$(find "$work/usr" -path '*/graf/graf-window.so')" ] ||
+    { echo "the window module is not installed"; exit 1; }
+  env -u DISPLAY -u WAYLAND_DISPLAY "$work/usr/bin/graf" </dev/null >/dev/null 2>"$work/nodisplay" || true
+  grep -q '^graf: no window could be opened' "$work/nodisplay" ||
+    { echo "the installed graf does not find its window module:"; cat "$work/nodisplay"; exit 1; }
+fi
 file "$work/usr/bin/graf" | grep -q ', stripped' || { echo "the installed graf is not stripped"; exit 1; }
 [ -s "$work/usr/share/metainfo/graf.metainfo.xml" ] || { echo "no metainfo"; exit 1; }
 MANWIDTH=80 man -l "$work/usr/share/man/man1/graf.1" 2>"$work/man.err" | grep -q 'EXIT STATUS' ||

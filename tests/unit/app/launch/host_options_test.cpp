@@ -27,6 +27,9 @@ TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
       {{"--dir"}, false, false, 0, "", ""},
       {{"--out", "pictures"}, false, false, 0, "", ""},
       {{"--render"}, false, false, 0, "", ""},
+      {{"--window", "--scale", "2"}, true, false, 2, "", ""},
+      {{"--window", "--headless"}, false, false, 0, "", ""},
+      {{"--terminal", "--window"}, false, false, 0, "", ""},
   };
   for (const auto& c : cases) {
     const auto parsed = parseHostOptions(c.args);
@@ -37,6 +40,7 @@ TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
       continue;
     }
     EXPECT_EQ(options->headless, c.headless);
+    EXPECT_EQ(options->window, c.args.size() > 0 && c.args[0] == "--window");
     EXPECT_EQ(options->scale, c.scale);
     EXPECT_EQ(options->snapshot_png, c.snapshot);
     EXPECT_EQ(options->wav, c.wav);
