@@ -29,7 +29,9 @@ namespace {
 using graf::app::HostOptions;
 using graf::app::Start;
 
-// Runs the program on one assembled back end and lets it report what it left undone.
+// Runs the program on one assembled back end and lets it report what it left undone: a
+// snapshot or a recording that could not be written makes a run that ended well end with
+// status 1 (a signal's status stays, as shells expect).
 template <typename BackEnd>
 int runOn(BackEnd& back_end, const Start& start) {
   int status = 0;
@@ -38,8 +40,8 @@ int runOn(BackEnd& back_end, const Start& start) {
     graf::app::Program program(console, start.first_graph);
     status = program.run();
   }
-  back_end.finish();
-  return status;
+  const bool records_whole = back_end.finish();
+  return status == 0 && !records_whole ? 1 : status;
 }
 
 int runHeadless(const HostOptions& options, const Start& start) {
@@ -115,8 +117,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
-  if (options.render)
-    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out);
+  const graf::host::EndSignals signals;
+  if (options.render) {
+    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out,
+                                                  options.render_jobs);
+  }
   std::filesystem::path documents;
   if (options.dir_documents) {
     std::string why;
@@ -134,7 +139,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Start start = graf::app::startFrom(options, documents);
-  const graf::host::EndSignals signals;
   if (options.terminal) return runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
 }

@@ -40,12 +40,12 @@ WindowHost::~WindowHost() {
   finish();
 }
 
-void WindowHost::finish() {
-  if (finished_) return;
+bool WindowHost::finish() {
+  if (finished_) return records_whole_;
   finished_ = true;
   audio_.stop();
   const bool window_failed = !window_.failureReason().empty();
-  records_.finish(!window_failed);
+  records_whole_ = records_.finish(!window_failed);
   if (window_failed) {
     // Started from a terminal, the program can show its screen right there.
     const bool in_terminal = ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0;
@@ -54,6 +54,7 @@ void WindowHost::finish() {
                                        "--headless to go without a display\n"
                                      : "); run graf --headless to go without a display\n"));
   }
+  return records_whole_;
 }
 
 }  // namespace graf::host

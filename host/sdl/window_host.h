@@ -36,8 +36,9 @@ class WindowHost {
 
   // Stops the sound, closes the recording and reports what went wrong on the way: a
   // window that could not open (with a hint for going without one), a snapshot or a WAV
-  // that could not be written.
-  void finish();
+  // that could not be written. False when a snapshot or a WAV asked for was not written
+  // whole.
+  bool finish();
 
  private:
   bool hint_set_;  // before any part starts SDL
@@ -52,6 +53,7 @@ class WindowHost {
   EndSignalWatch signal_watch_;
   Host host_;
   bool finished_ = false;
+  bool records_whole_ = true;
 };
 
 }  // namespace graf::host

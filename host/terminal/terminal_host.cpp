@@ -30,18 +30,19 @@ TerminalHost::~TerminalHost() {
   finish();
 }
 
-void TerminalHost::finish() {
-  if (finished_) return;
+bool TerminalHost::finish() {
+  if (finished_) return records_whole_;
   finished_ = true;
   tone_->stop();
   screen_.close();
   const bool failed = !screen_.failureReason().empty();
-  records_.finish(!failed);
+  records_whole_ = records_.finish(!failed);
   if (failed) {
     streams_.writeError("graf: the terminal cannot show the screen (" + screen_.failureReason() +
                         "); run graf in a terminal, or graf --headless to go without a "
                         "screen\n");
   }
+  return records_whole_;
 }
 
 }  // namespace graf::host

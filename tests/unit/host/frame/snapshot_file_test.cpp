@@ -29,8 +29,8 @@ TEST_F(SnapshotFilesTest, NumbersFilesInTurnAndSkipsTakenNames) {
   { std::ofstream(dir_ / "graf-0002.png") << "mine"; }
   SnapshotFiles files(dir_);
 
-  EXPECT_EQ(files.save(*frame_, palette_), dir_ / "graf-0001.png");
-  EXPECT_EQ(files.save(*frame_, palette_), dir_ / "graf-0003.png");
+  EXPECT_EQ(files.save(*frame_, palette_).path, dir_ / "graf-0001.png");
+  EXPECT_EQ(files.save(*frame_, palette_).path, dir_ / "graf-0003.png");
 
   std::ifstream kept(dir_ / "graf-0002.png");
   std::string content;
@@ -40,9 +40,14 @@ TEST_F(SnapshotFilesTest, NumbersFilesInTurnAndSkipsTakenNames) {
 }
 
 TEST_F(SnapshotFilesTest, MissingDirectoryFailsWithoutAFile) {
-  SnapshotFiles files(dir_ / "gone");
-  EXPECT_FALSE(files.save(*frame_, palette_));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
+  SnapshotFiles files(dir_ / "gone\x1B[2J");
+  const SavedSnapshot saved = files.save(*frame_, palette_);
+  EXPECT_TRUE(saved.path.empty());
+  EXPECT_EQ(saved.failure, "No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "gone\x1B[2J"));
+  EXPECT_EQ(files.saveWithNote(*frame_, palette_),
+            "graf: could not save the screen in " + dir_.string() +
+                "/gone\\x1B[2J: No such file or directory\n");
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+#include "host/posix/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+namespace graf::host {
+
+namespace {
+
+// Short names of their own, never derived from the target's: a long target name can then
+// never make the temporary's too long.
+std::string newTemporaryName(std::string_view extension) {
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t x =
+      static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (counter.fetch_add(1) << 40);
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 29;
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = ".graf-";
+  for (int i = 0; i < 8; ++i, x /= 36) name += kLetters[x % 36];
+  name += extension;
+  return name;
+}
+
+// Naming a nameless file goes through its /proc/self/fd link; without /proc it could
+// never be named, so a named temporary is used instead.
+bool namelessFilesCanBeNamed() {
+  return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+// Renames `from` to `to` unless `to` exists; 0 or the error.
+int renameNoReplace(int directory_fd, const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(directory_fd, from.c_str(), directory_fd, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // A hard link never replaces a file either; the temporary's own name goes after it.
+  if (::linkat(directory_fd, from.c_str(), directory_fd, to.c_str(), 0) != 0) return errno;
+  ::unlinkat(directory_fd, from.c_str(), 0);
+  return 0;
+}
+
+}  // namespace
+
+std::filesystem::path throughLinks(const std::filesystem::path& path) {
+  // As many links as the system itself follows; a link that leads nowhere yet still
+  // names where the file will be.
+  constexpr int kMostLinks = 40;
+  std::filesystem::path target = path;
+  std::error_code ec;
+  for (int hops = 0; hops < kMostLinks && std::filesystem::is_symlink(target, ec); ++hops) {
+    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+FileReplacement::FileReplacement(const std::filesystem::path& directory, std::string_view extension,
+                                 Temporary temporary) {
+  const std::string dir = directory.empty() ? std::string(".") : directory.string();
+  directory_fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory_fd_ < 0) {
+    fail(errno);
+    return;
+  }
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+  if (temporary == Temporary::kUnnamed && namelessFilesCanBeNamed()) {
+    fd_ = ::openat(directory_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    // Not every file system has them: a named one then.
+  }
+#else
+  (void)temporary;
+#endif
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = newTemporaryName(extension);
+    fd_ = ::openat(directory_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temporary_name_ = std::move(name);
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  fail(errno);
+}
+
+FileReplacement::~FileReplacement() {
+  if (!placed_) abandon();
+  if (directory_fd_ >= 0) ::close(directory_fd_);
+}
+
+bool FileReplacement::fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+  return false;
+}
+
+std::string FileReplacement::failure() const {
+  return std::generic_category().message(error_);
+}
+
+bool FileReplacement::write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed()) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool FileReplacement::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed()) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool FileReplacement::syncFile() {
+  if (fd_ < 0 || failed()) return false;
+  // Where the data first meets the disk: a full disk can show only here.
+  if (::fsync(fd_) != 0 && errno != EINVAL) return fail(errno);
+  return true;
+}
+
+bool FileReplacement::nameNamelessFile(const std::string& name) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+  if (::linkat(AT_FDCWD, link.c_str(), directory_fd_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return false;
+  }
+  temporary_name_ = name;
+  return true;
+}
+
+bool FileReplacement::replace(const std::string& name) {
+  if (!syncFile()) return false;
+  if (temporary_name_.empty()) {
+    // A nameless file cannot be renamed over another: it gets a short name first.
+    bool named = false;
+    for (int attempt = 0; attempt < 100 && !named; ++attempt) {
+      named = nameNamelessFile(newTemporaryName(".tmp"));
+      if (!named && errno != EEXIST) return fail(errno);
+    }
+    if (!named) return fail(EEXIST);
+  }
+  if (::renameat(directory_fd_, temporary_name_.c_str(), directory_fd_, name.c_str()) != 0) {
+    return fail(errno);
+  }
+  placed_ = true;
+  temporary_name_.clear();
+  closeFile();
+  syncDirectory();
+  return true;
+}
+
+FileReplacement::Placed FileReplacement::placeNew(const std::string& name) {
+  if (!syncFile()) return Placed::kFailed;
+  int result = 0;
+  if (temporary_name_.empty()) {
+    result = nameNamelessFile(name) ? 0 : errno;
+    if (result == 0) temporary_name_.clear();
+  } else {
+    result = renameNoReplace(directory_fd_, temporary_name_, name);
+    if (result == 0) temporary_name_.clear();
+  }
+  if (result == EEXIST) return Placed::kNameTaken;
+  if (result != 0) {
+    fail(result);
+    return Placed::kFailed;
+  }
+  placed_ = true;
+  closeFile();
+  syncDirectory();
+  return Placed::kPlaced;
+}
+
+void FileReplacement::abandon() {
+  if (!temporary_name_.empty() && directory_fd_ >= 0) {
+    ::unlinkat(directory_fd_, temporary_name_.c_str(), 0);
+    temporary_name_.clear();
+  }
+  closeFile();
+}
+
+void FileReplacement::closeFile() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void FileReplacement::syncDirectory() {
+  // The rename is made lasting with the directory; the file is in place either way.
+  if (directory_fd_ >= 0) ::fsync(directory_fd_);
+}
+
+}  // namespace graf::host

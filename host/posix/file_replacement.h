@@ -1,0 +1,73 @@
+#pragma once
+
+// An output as one transaction: the new file is written beside its target and put in
+// place by rename only when it is whole and synced, so that whatever ends the run, and
+// whatever fails on the way, the old file of that name stays as it was. Pictures,
+// snapshots and recordings go through here.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace graf::host {
+
+class FileReplacement {
+ public:
+  enum class Temporary {
+    // Nameless where the file system allows (O_TMPFILE): a run that is killed leaves
+    // nothing behind.
+    kUnnamed,
+    // Always a short hidden name of its own: a run that is killed leaves what was written
+    // so far, for a recording that is kept valid as it grows.
+    kNamed,
+  };
+  enum class Placed { kPlaced, kNameTaken, kFailed };
+
+  // Starts the new file in `directory`; `extension` (".wav") ends a named temporary's
+  // name. failed() tells whether it could not be made.
+  FileReplacement(const std::filesystem::path& directory, std::string_view extension,
+                  Temporary temporary);
+  // A file not put in place is removed.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Appends every byte; false (and failed()) when the system refused some.
+  bool write(std::span<const std::uint8_t> bytes);
+  // Writes at `offset` without moving the end, for a header rewritten as the file grows.
+  bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+  // Syncs the file and renames it over `name` in the directory.
+  bool replace(const std::string& name);
+  // The same, but only where no file of that name exists yet; the file stays ready for
+  // another name when this one is taken.
+  Placed placeNew(const std::string& name);
+  // Removes the file; nothing is put in place.
+  void abandon();
+
+  bool failed() const { return error_ != 0; }
+  // The system's text for what failed ("No space left on device").
+  std::string failure() const;
+  // The named temporary's name in the directory; empty for a nameless one.
+  const std::string& temporaryName() const { return temporary_name_; }
+
+ private:
+  bool fail(int error);
+  bool syncFile();
+  bool nameNamelessFile(const std::string& name);
+  void syncDirectory();
+  void closeFile();
+
+  int directory_fd_ = -1;
+  int fd_ = -1;
+  std::string temporary_name_;  // empty while the file has no name
+  bool placed_ = false;
+  int error_ = 0;
+};
+
+// Where a file written to `path` ends up: a symbolic link is followed, so that writing
+// through it replaces the file it names and the link stays.
+std::filesystem::path throughLinks(const std::filesystem::path& path);
+
+}  // namespace graf::host
