@@ -16,6 +16,7 @@
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #include "host/text/font.h"
+#include "host/text/printable_text.h"
 #if GRAF_WITH_WINDOW
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/window_host.h"
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (const auto* bad = std::get_if<graf::app::BadOptions>(&parsed)) {
-    std::cerr << "graf: " << bad->message << "\n" << graf::app::usageLine() << "\n";
+    std::cerr << "graf: " << graf::host::printableText(bad->message) << "\n"
+              << graf::app::usageLine() << "\n";
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
@@ -128,13 +130,15 @@ int main(int argc, char** argv) {
     if (const auto folder = graf::host::documentsFolder("graf", why)) {
       documents = *folder;
     } else {
-      std::cerr << "graf: no documents folder (" << why << "); keeping files here\n";
+      std::cerr << "graf: no documents folder (" << graf::host::printableText(why)
+                << "); keeping files here\n";
     }
   }
   std::error_code ec;
   if (!options.start_directory.empty() &&
       !std::filesystem::is_directory(options.start_directory, ec)) {
-    std::cerr << "graf: --dir " << options.start_directory << " is not a directory\n"
+    std::cerr << "graf: --dir " << graf::host::printableText(options.start_directory)
+              << " is not a directory\n"
               << graf::app::usageLine() << "\n";
     return 2;
   }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include "host/text/printable_text.h"
+
 namespace graf::host {
 
 namespace {
@@ -49,7 +51,8 @@ bool WindowHost::finish() {
   if (window_failed) {
     // Started from a terminal, the program can show its screen right there.
     const bool in_terminal = ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0;
-    streams_.writeError("graf: no window could be opened (" + window_.failureReason() +
+    streams_.writeError("graf: no window could be opened (" +
+                        printableText(window_.failureReason()) +
                         (in_terminal ? "); run graf --terminal to use this terminal, or graf "
                                        "--headless to go without a display\n"
                                      : "); run graf --headless to go without a display\n"));

@@ -1,5 +1,7 @@
 #include "host/terminal/terminal_host.h"
 
+#include "host/text/printable_text.h"
+
 namespace graf::host {
 namespace {
 
@@ -38,7 +40,8 @@ bool TerminalHost::finish() {
   const bool failed = !screen_.failureReason().empty();
   records_whole_ = records_.finish(!failed);
   if (failed) {
-    streams_.writeError("graf: the terminal cannot show the screen (" + screen_.failureReason() +
+    streams_.writeError("graf: the terminal cannot show the screen (" +
+                        printableText(screen_.failureReason()) +
                         "); run graf in a terminal, or graf --headless to go without a "
                         "screen\n");
   }
