@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/launch/render_graphs.h"
+#include "app/launch/render_jobs.h"
 
 namespace {
 

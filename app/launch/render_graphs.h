@@ -1,36 +1,37 @@
 #pragma once
 
-// Graph files drawn to pictures without a person: each graph goes through the program as
-// if it had been opened with its banner key pressed, and its chart is written as a PNG.
+// One graph file drawn to a picture without a person: the graph goes through the program
+// as if it had been opened with its banner key pressed, and its chart is written as a PNG
+// beside its target, to be put in place when whole.
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "host/posix/file_replacement.h"
 
 namespace graf::app {
 
-// Draws `graph` (any host path) on a headless host and writes the chart to `png`; returns
-// the message of what went wrong (the error's message when the program could not draw
-// it). After an end signal nothing is written and nothing is returned.
-std::optional<std::string> renderGraph(const std::filesystem::path& graph,
-                                       const std::filesystem::path& png);
-
-struct RenderReport {
-  // One line per failure: "NAME: message", in the order the graphs were given.
-  std::function<void(const std::string& line)> failure;
-  // Called after each graph with the count done so far; may be empty.
-  std::function<void(std::size_t done, std::size_t total)> progress;
+// A chart drawn and written whole to a file of its own, or the reason it is not.
+struct DrawnChart {
+  std::optional<std::string> failure;
+  std::unique_ptr<host::FileReplacement> file;  // when drawn
+  std::filesystem::path png;
 };
 
-// The cores this process may run on: the default number of jobs.
-unsigned availableCores();
+// Draws `graph` (any host path) on a headless host and writes the chart beside `png`.
+// The failure is the error's message when the program could not draw it. After an end
+// signal there is neither a file nor a failure.
+DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::path& png);
 
-// Renders every graph, `jobs` at a time, reporting as one job would; returns the exit
-// status: 0 when all were written, 1 otherwise, 128 + N after end signal N (the pictures
-// in progress then abandoned, the old files of their names untouched).
-int renderGraphs(const std::vector<std::string>& graphs, const std::filesystem::path& out_dir,
-                 unsigned jobs, const RenderReport& report);
+// Syncs the chart's file and renames it over its picture (its folder is left for the
+// caller to sync); the reason when that failed. After an end signal the file is
+// abandoned and nothing is returned.
+std::optional<std::string> putInPlace(DrawnChart& chart);
+
+// Both: the picture drawn and put in place, or why not.
+std::optional<std::string> renderGraph(const std::filesystem::path& graph,
+                                       const std::filesystem::path& png);
 
 }  // namespace graf::app

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "app/launch/render_graphs.h"
+#include "app/launch/render_jobs.h"
 
 namespace graf::app {
 

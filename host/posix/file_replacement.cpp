@@ -54,6 +54,15 @@ int renameNoReplace(int directory_fd, const std::string& from, const std::string
 
 }  // namespace
 
+bool syncDirectory(const std::filesystem::path& directory) {
+  const std::string dir = directory.empty() ? std::string(".") : directory.string();
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
+}
+
 std::filesystem::path throughLinks(const std::filesystem::path& path) {
   // As many links as the system itself follows; a link that leads nowhere yet still
   // names where the file will be.
@@ -154,7 +163,7 @@ bool FileReplacement::nameNamelessFile(const std::string& name) {
   return true;
 }
 
-bool FileReplacement::replace(const std::string& name) {
+bool FileReplacement::replace(const std::string& name, DirectorySync directory_sync) {
   if (!syncFile()) return false;
   if (temporary_name_.empty()) {
     // A nameless file cannot be renamed over another: it gets a short name first.
@@ -171,7 +180,7 @@ bool FileReplacement::replace(const std::string& name) {
   placed_ = true;
   temporary_name_.clear();
   closeFile();
-  syncDirectory();
+  if (directory_sync == DirectorySync::kNow) syncOwnDirectory();
   return true;
 }
 
@@ -192,7 +201,7 @@ FileReplacement::Placed FileReplacement::placeNew(const std::string& name) {
   }
   placed_ = true;
   closeFile();
-  syncDirectory();
+  syncOwnDirectory();
   return Placed::kPlaced;
 }
 
@@ -209,7 +218,7 @@ void FileReplacement::closeFile() {
   fd_ = -1;
 }
 
-void FileReplacement::syncDirectory() {
+void FileReplacement::syncOwnDirectory() {
   // The rename is made lasting with the directory; the file is in place either way.
   if (directory_fd_ >= 0) ::fsync(directory_fd_);
 }

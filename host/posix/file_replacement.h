@@ -38,8 +38,11 @@ class FileReplacement {
   // Writes at `offset` without moving the end, for a header rewritten as the file grows.
   bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
-  // Syncs the file and renames it over `name` in the directory.
-  bool replace(const std::string& name);
+  enum class DirectorySync { kNow, kByCaller };
+  // Syncs the file and renames it over `name` in the directory, then syncs the directory
+  // so that the rename lasts; a caller that puts many files in one directory may sync it
+  // once itself (syncDirectory) instead: the rename is whole either way.
+  bool replace(const std::string& name, DirectorySync directory_sync = DirectorySync::kNow);
   // The same, but only where no file of that name exists yet; the file stays ready for
   // another name when this one is taken.
   Placed placeNew(const std::string& name);
@@ -56,7 +59,7 @@ class FileReplacement {
   bool fail(int error);
   bool syncFile();
   bool nameNamelessFile(const std::string& name);
-  void syncDirectory();
+  void syncOwnDirectory();
   void closeFile();
 
   int directory_fd_ = -1;
@@ -65,6 +68,9 @@ class FileReplacement {
   bool placed_ = false;
   int error_ = 0;
 };
+
+// Makes the renames in `directory` last; false when it could not be synced.
+bool syncDirectory(const std::filesystem::path& directory);
 
 // Where a file written to `path` ends up: a symbolic link is followed, so that writing
 // through it replaces the file it names and the link stays.

@@ -72,11 +72,9 @@ wait "$pid" || status=$?
 [ "$status" = 143 ] || fail "--render under SIGTERM: status $status, not 143"
 [ ! -s stderr ] || fail "--render under SIGTERM said: $(cat stderr)"
 drawn=0
-for png in many/*.png; do
-  if [ "$(stat -c %s "$png")" != 3 ]; then
-    whole_png "$png" || fail "$png is broken after SIGTERM"
-    drawn=$((drawn + 1))
-  fi
+for png in $(find many -name '*.png' ! -size 3c); do
+  whole_png "$png" || fail "$png is broken after SIGTERM"
+  drawn=$((drawn + 1))
 done
 ((drawn < 3000)) || fail "SIGTERM came too late to test anything"
 [ -z "$(stray)" ] || fail "stray files after SIGTERM: $(stray)"

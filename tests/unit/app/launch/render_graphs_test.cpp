@@ -1,5 +1,6 @@
 #include "app/launch/render_graphs.h"
 
+#include "app/launch/render_jobs.h"
 #include "app/launch/render_plan.h"
 
 #include <gtest/gtest.h>
