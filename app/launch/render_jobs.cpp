@@ -43,7 +43,14 @@ class Pipeline {
   // Runs the jobs and hands each outcome to `report` on this thread, in the order of the
   // tasks, as soon as it and all before it are done.
   void run(const ReportOutcome& report) {
-    std::vector<std::jthread> threads;
+    std::vector<std::thread> threads;
+    // Whatever ends the reporting, no job outlives the run.
+    struct Joined {
+      std::vector<std::thread>& threads;
+      ~Joined() {
+        for (std::thread& thread : threads) thread.join();
+      }
+    } joined{threads};
     // Drawers first: a placer that finds no drawer running has nothing to wait for, and a
     // drawer that finds no placer puts its picture in place itself.
     start(threads, drawers_, [this] { draw(); });
@@ -79,7 +86,7 @@ class Pipeline {
   static constexpr std::size_t kMostWaitingPerJob = 4;
 
   template <typename Work>
-  void start(std::vector<std::jthread>& threads, std::size_t& running, Work work) {
+  void start(std::vector<std::thread>& threads, std::size_t& running, Work work) {
     for (unsigned j = 0; j < jobs_; ++j) {
       const std::lock_guard lock(mutex_);
       try {

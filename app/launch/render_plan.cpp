@@ -19,7 +19,12 @@ struct FileKey {
   dev_t device = 0;
   ino_t inode = 0;
   std::string name;
-  auto operator<=>(const FileKey&) const = default;
+  bool operator<(const FileKey& other) const {
+    return std::tie(device, inode, name) < std::tie(other.device, other.inode, other.name);
+  }
+  bool operator==(const FileKey& other) const {
+    return std::tie(device, inode, name) == std::tie(other.device, other.inode, other.name);
+  }
 };
 
 std::optional<FileKey> existingFile(const std::filesystem::path& path) {

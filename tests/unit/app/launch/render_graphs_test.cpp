@@ -95,6 +95,11 @@ TEST_F(RenderGraphsTest, AnyHostPathThatOpensIsDrawnWhateverItsNameHolds) {
       graph("deep/er/x.grf", 7),
   };
   ASSERT_EQ(render({plain}, "", 1).second, 0);
+  // A name that opens nothing is named escaped, a C1 control as its two bytes.
+  const auto [missing, status] = render({(dir_ / "c1\xC2\x9F.grf").string()}, "", 1);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(missing,
+            std::vector<std::string>{(dir_ / "c1\\xC2\\x9F.grf: File not found").string()});
   for (const std::string& name : odd) {
     const auto [lines, status] = render({name}, "", 1);
     EXPECT_EQ(status, 0) << ::testing::PrintToString(lines);
