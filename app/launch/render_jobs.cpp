@@ -158,11 +158,14 @@ class Pipeline {
 }  // namespace
 
 unsigned availableCores() {
+#ifdef __linux__
+  // The cores taskset or a container leaves the process, not all the machine has.
   cpu_set_t cores;
   CPU_ZERO(&cores);
   if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
   }
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -47,8 +47,16 @@ int renameNoReplace(int directory_fd, const std::string& from, const std::string
   if (errno != EINVAL && errno != ENOSYS) return errno;
 #endif
   // A hard link never replaces a file either; the temporary's own name goes after it.
-  if (::linkat(directory_fd, from.c_str(), directory_fd, to.c_str(), 0) != 0) return errno;
-  ::unlinkat(directory_fd, from.c_str(), 0);
+  if (::linkat(directory_fd, from.c_str(), directory_fd, to.c_str(), 0) == 0) {
+    ::unlinkat(directory_fd, from.c_str(), 0);
+    return 0;
+  }
+  if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  // A file system without hard links: a look first, then the rename. Only a file made in
+  // the moment between the two could be replaced.
+  struct stat st {};
+  if (::fstatat(directory_fd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (::renameat(directory_fd, from.c_str(), directory_fd, to.c_str()) != 0) return errno;
   return 0;
 }
 

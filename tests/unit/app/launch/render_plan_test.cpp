@@ -41,7 +41,8 @@ class RenderPlanTest : public ::testing::Test {
 // more (=) or drawn (-).
 TEST_F(RenderPlanTest, APictureNeverOverwritesAGraphOrAnotherGraphsPicture) {
   fs::create_symlink("chart.png", dir_ / "a/link.png");
-  fs::create_hard_link(dir_ / "a/g.grf", dir_ / "b/k.png");
+  std::error_code no_hard_links;
+  fs::create_hard_link(dir_ / "a/g.grf", dir_ / "b/k.png", no_hard_links);
   fs::create_symlink("../a/h.png", dir_ / "b/h.png");
   const struct {
     std::vector<std::string> graphs;
@@ -62,6 +63,7 @@ TEST_F(RenderPlanTest, APictureNeverOverwritesAGraphOrAnotherGraphsPicture) {
       {{at("a/g.grf"), at("a/h.grf")}, at("nowhere"), "--"},
   };
   for (const auto& c : cases) {
+    if (no_hard_links && c.graphs.back() == at("b/k.grf")) continue;
     const auto tasks = planRender(c.graphs, c.out);
     std::string got;
     for (const auto& task : tasks) got += task.refusal ? 'r' : task.repeat ? '=' : '-';
