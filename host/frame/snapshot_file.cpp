@@ -19,6 +19,12 @@ std::string snapshotName(int number) {
 }  // namespace
 
 SavedSnapshot SnapshotFiles::save(const Frame& frame, const Palette& palette) {
+  SavedSnapshot saved = saveUnderFreeName(frame, palette);
+  any_failed_ = any_failed_ || saved.path.empty();
+  return saved;
+}
+
+SavedSnapshot SnapshotFiles::saveUnderFreeName(const Frame& frame, const Palette& palette) {
   const std::vector<std::uint8_t> bytes = encodePng(frame, palette);
   if (bytes.empty()) return {.failure = kNoPngSupport};
   FileReplacement file(directory_, ".png", FileReplacement::Temporary::kUnnamed);

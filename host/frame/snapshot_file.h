@@ -24,10 +24,15 @@ class SnapshotFiles {
   // The same, as the line for standard error that says where the picture went or why it
   // could not be saved.
   std::string saveWithNote(const Frame& frame, const Palette& palette);
+  // Whether a picture asked for could not be saved: the run then ends with status 1.
+  bool anyFailed() const { return any_failed_; }
 
  private:
+  SavedSnapshot saveUnderFreeName(const Frame& frame, const Palette& palette);
+
   std::filesystem::path directory_;
   int next_number_ = 1;  // names below this are known to be taken
+  bool any_failed_ = false;
 };
 
 }  // namespace graf::host

@@ -47,7 +47,7 @@ bool WindowHost::finish() {
   finished_ = true;
   audio_.stop();
   const bool window_failed = !window_.failureReason().empty();
-  records_whole_ = records_.finish(!window_failed);
+  records_whole_ = records_.finish(!window_failed) && !window_.snapshotFailed();
   if (window_failed) {
     // Started from a terminal, the program can show its screen right there.
     const bool in_terminal = ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0;

@@ -36,8 +36,8 @@ class WindowHost {
 
   // Stops the sound, closes the recording and reports what went wrong on the way: a
   // window that could not open (with a hint for going without one), a snapshot or a WAV
-  // that could not be written. False when a snapshot or a WAV asked for was not written
-  // whole.
+  // that could not be written. False when a snapshot, a WAV or a Print Screen picture
+  // was not written whole.
   bool finish();
 
  private:

@@ -38,7 +38,7 @@ bool TerminalHost::finish() {
   tone_->stop();
   screen_.close();
   const bool failed = !screen_.failureReason().empty();
-  records_whole_ = records_.finish(!failed);
+  records_whole_ = records_.finish(!failed) && !screen_.snapshotFailed();
   if (failed) {
     streams_.writeError("graf: the terminal cannot show the screen (" +
                         printableText(screen_.failureReason()) +

@@ -51,7 +51,7 @@ class TerminalHost {
 
   // Stops the tick, closes the recording and reports what went wrong: a terminal that
   // could not be taken (with a hint), a snapshot or a WAV that could not be written. False
-  // when a snapshot or a WAV asked for was not written whole.
+  // when a snapshot, a WAV or a Print Screen picture was not written whole.
   bool finish();
 
  private:

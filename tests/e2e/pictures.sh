@@ -5,7 +5,7 @@
 # - --render under SIGTERM ends with 143, every picture whole, nothing stray; with its
 #   standard error closed early (| head -n 1) it still draws the rest and ends with 1;
 # - --render never writes a picture over a graph of the run or over another graph's
-#   picture, and draws the others;
+#   picture, and draws the others; two processes drawing to one name never mix;
 # - --jobs gives the very bytes and the very lines, in the same order, as one job;
 # - names holding ESC, U+009B and a raw 0x9B reach no message raw;
 # - a run killed by SIGUSR1 leaves the old WAV and, beside it, the recording so far with
@@ -114,6 +114,18 @@ status=0
 cmp -s chart.png chart.before || fail "chart.png, a graph, was overwritten"
 whole_png g.png || fail "g.grf was not drawn beside the refused graph"
 echo "refusals: one line each, status 1, the other graphs drawn"
+
+# Two processes drawing to one name: the picture is always one of the two, whole.
+mkdir two
+"$graf" --render b/g.grf --out b
+for round in $(seq 20); do
+  "$graf" --render a/g.grf --out two &
+  "$graf" --render b/g.grf --out two
+  wait
+  cmp -s two/g.png a/g.png || cmp -s two/g.png b/g.png || fail "round $round: a mixed picture"
+done
+[ -z "$(stray)" ] || fail "stray files after two processes: $(stray)"
+echo "two processes, one name: 20 rounds, each picture one of the two"
 
 # --jobs: the same bytes and the same lines in the same order as one job.
 mkdir jobs jobs1 jobs4

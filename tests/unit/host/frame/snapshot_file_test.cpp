@@ -37,6 +37,7 @@ TEST_F(SnapshotFilesTest, NumbersFilesInTurnAndSkipsTakenNames) {
   kept >> content;
   EXPECT_EQ(content, "mine") << "an existing file must never be written over";
   EXPECT_GT(std::filesystem::file_size(dir_ / "graf-0003.png"), 0u);
+  EXPECT_FALSE(files.anyFailed());
 }
 
 TEST_F(SnapshotFilesTest, MissingDirectoryFailsWithoutAFile) {
@@ -45,6 +46,7 @@ TEST_F(SnapshotFilesTest, MissingDirectoryFailsWithoutAFile) {
   EXPECT_TRUE(saved.path.empty());
   EXPECT_EQ(saved.failure, "No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "gone\x1B[2J"));
+  EXPECT_TRUE(files.anyFailed());
   EXPECT_EQ(files.saveWithNote(*frame_, palette_),
             "graf: could not save the screen in " + dir_.string() +
                 "/gone\\x1B[2J: No such file or directory\n");
