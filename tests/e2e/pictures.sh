@@ -118,14 +118,14 @@ echo "refusals: one line each, status 1, the other graphs drawn"
 # Two processes drawing to one name: the picture is always one of the two, whole.
 mkdir two
 "$graf" --render b/g.grf --out b
-for round in $(seq 20); do
+for round in $(seq 40); do
   "$graf" --render a/g.grf --out two &
   "$graf" --render b/g.grf --out two
   wait
   cmp -s two/g.png a/g.png || cmp -s two/g.png b/g.png || fail "round $round: a mixed picture"
 done
 [ -z "$(stray)" ] || fail "stray files after two processes: $(stray)"
-echo "two processes, one name: 20 rounds, each picture one of the two"
+echo "two processes, one name: 40 rounds, each picture one of the two"
 
 # --jobs: the same bytes and the same lines in the same order as one job.
 mkdir jobs jobs1 jobs4
