@@ -2,8 +2,9 @@
 # Pictures and recordings are whole or untouched, with the built program:
 # - past a file-size limit (ulimit -f 1) --render and --snapshot keep the old picture,
 #   say why in one line and end with status 1; a WAV cut short the same;
-# - --render under SIGTERM ends with 143, every picture whole, nothing stray; with its
-#   standard error closed early (| head -n 1) it still draws the rest and ends with 1;
+# - --render under SIGTERM, SIGINT, SIGHUP ends with 128 + N, every picture whole,
+#   nothing stray; with its standard error closed early (| head -n 1) it still draws
+#   the rest and ends with 1;
 # - --render never writes a picture over a graph of the run or over another graph's
 #   picture, and draws the others; two processes drawing to one name never mix;
 # - --jobs gives the very bytes and the very lines, in the same order, as one job;
@@ -56,29 +57,35 @@ status=0
 [ -z "$(stray)" ] || fail "stray files after the size limits: $(stray)"
 echo "size limits: old files kept, one line each, status 1"
 
-# SIGTERM while many graphs are drawn over old pictures.
+# SIGTERM, SIGINT and SIGHUP while many graphs are drawn over old pictures, by one job
+# and by more.
 mkdir many
-for i in $(seq 3000); do graph "many/g$i.grf" "$i"; printf 'old' >"many/g$i.png"; done
-env --default-signal=TERM "$graf" --render many/*.grf --jobs 1 2>stderr &
-pid=$!
-deadline=$((SECONDS + 30))
-until [ "$(find many -name '*.png' -size +1k | head -n 20 | wc -l)" = 20 ]; do
-  ((SECONDS < deadline)) || fail "--render drew nothing within 30 s"
-  sleep 0.01
+for i in $(seq 3000); do graph "many/g$i.grf" "$i"; done
+for run in "TERM 1" "TERM 4" "INT 2" "HUP 3"; do
+  read -r signal jobs <<<"$run"
+  want=$((128 + $(kill -l "$signal")))
+  for i in $(seq 3000); do printf 'old' >"many/g$i.png"; done
+  env --default-signal=INT,TERM,HUP "$graf" --render many/*.grf --jobs "$jobs" 2>stderr &
+  pid=$!
+  deadline=$((SECONDS + 30))
+  until [ "$(find many -name '*.png' -size +1k | head -n 20 | wc -l)" = 20 ]; do
+    ((SECONDS < deadline)) || fail "--render drew nothing within 30 s"
+    sleep 0.01
+  done
+  kill -s "$signal" "$pid"
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" = "$want" ] || fail "--render --jobs $jobs, SIG$signal: status $status, not $want"
+  [ ! -s stderr ] || fail "--render --jobs $jobs, SIG$signal said: $(cat stderr)"
+  drawn=0
+  for png in $(find many -name '*.png' ! -size 3c); do
+    whole_png "$png" || fail "$png is broken after SIG$signal"
+    drawn=$((drawn + 1))
+  done
+  ((drawn < 3000)) || fail "SIG$signal came too late to test anything"
+  [ -z "$(stray)" ] || fail "stray files after SIG$signal: $(stray)"
+  echo "SIG$signal, --jobs $jobs: status $status, $drawn pictures whole, the others old"
 done
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-[ "$status" = 143 ] || fail "--render under SIGTERM: status $status, not 143"
-[ ! -s stderr ] || fail "--render under SIGTERM said: $(cat stderr)"
-drawn=0
-for png in $(find many -name '*.png' ! -size 3c); do
-  whole_png "$png" || fail "$png is broken after SIGTERM"
-  drawn=$((drawn + 1))
-done
-((drawn < 3000)) || fail "SIGTERM came too late to test anything"
-[ -z "$(stray)" ] || fail "stray files after SIGTERM: $(stray)"
-echo "SIGTERM: status 143, $drawn pictures whole, the others old"
 
 # Standard error closed after its first line: the rest is still drawn.
 mkdir closed
