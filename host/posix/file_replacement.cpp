@@ -4,27 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
+#include <random>
 #include <system_error>
 
 namespace graf::host {
 
 namespace {
 
-// Short names of their own, never derived from the target's: a long target name can then
-// never make the temporary's too long.
+// Short names of their own, never derived from the target's, so that a long target name
+// can never make the temporary's too long; drawn from the system's randomness, so that
+// processes and threads never pick alike.
 std::string newTemporaryName(std::string_view extension) {
-  static std::atomic<std::uint64_t> counter{0};
-  std::uint64_t x =
-      static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (counter.fetch_add(1) << 40);
-  x ^= x >> 31;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 29;
+  std::random_device random;
+  std::uint64_t x = (std::uint64_t{random()} << 32) ^ random();
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = ".graf-";
   for (int i = 0; i < 8; ++i, x /= 36) name += kLetters[x % 36];
