@@ -31,8 +31,8 @@ using graf::app::HostOptions;
 using graf::app::Start;
 
 // Runs the program on one assembled back end and lets it report what it left undone: a
-// snapshot or a recording that could not be written makes a run that ended well end with
-// status 1 (a signal's status stays, as shells expect).
+// snapshot, a recording or a Print Screen picture that could not be written makes a run
+// that ended well end with status 1 (a signal's status stays, as shells expect).
 template <typename BackEnd>
 int runOn(BackEnd& back_end, const Start& start) {
   int status = 0;

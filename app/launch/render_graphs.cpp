@@ -31,9 +31,8 @@ void writeChart(DrawnChart& chart, const host::HeadlessDisplay& display) {
     chart.failure = cannotWrite(chart.png, host::kNoPngSupport);
     return;
   }
-  auto file =
-      std::make_unique<host::FileReplacement>(host::throughLinks(chart.png).parent_path(), ".png",
-                                              host::FileReplacement::Temporary::kUnnamed);
+  auto file = std::make_unique<host::FileReplacement>(chart.png,
+                                                      host::FileReplacement::Temporary::kUnnamed);
   if (!file->write(bytes)) {
     chart.failure = cannotWrite(chart.png, file->failure());
     return;
@@ -78,8 +77,7 @@ std::optional<std::string> putInPlace(DrawnChart& chart) {
     chart.file.reset();
     return std::nullopt;
   }
-  const std::string name = host::throughLinks(chart.png).filename().string();
-  const bool placed = chart.file->replace(name, host::FileReplacement::DirectorySync::kByCaller);
+  const bool placed = chart.file->replaceTarget(host::FileReplacement::DirectorySync::kByCaller);
   const std::string why = chart.file->failure();
   chart.file.reset();
   if (!placed) return cannotWrite(chart.png, why);

@@ -9,9 +9,8 @@ std::optional<std::string> writePng(const std::filesystem::path& path, const Fra
                                     const Palette& palette) {
   const std::vector<std::uint8_t> bytes = encodePng(frame, palette);
   if (bytes.empty()) return std::string(kNoPngSupport);
-  const std::filesystem::path target = throughLinks(path);
-  FileReplacement file(target.parent_path(), ".png", FileReplacement::Temporary::kUnnamed);
-  if (file.write(bytes) && file.replace(target.filename().string())) return std::nullopt;
+  FileReplacement file(path, FileReplacement::Temporary::kUnnamed);
+  if (file.write(bytes) && file.replaceTarget()) return std::nullopt;
   return file.failure();
 }
 

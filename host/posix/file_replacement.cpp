@@ -81,6 +81,39 @@ std::filesystem::path throughLinks(const std::filesystem::path& path) {
 
 FileReplacement::FileReplacement(const std::filesystem::path& directory, std::string_view extension,
                                  Temporary temporary) {
+  openTemporary(directory, extension, temporary);
+}
+
+FileReplacement::FileReplacement(const std::filesystem::path& target, Temporary temporary) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    in_place_ = true;
+    // Not blocking: a FIFO that nobody reads is refused at once, never waited for.
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) {
+      fail(errno);
+      return;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return;
+  }
+  const std::filesystem::path file = throughLinks(target);
+  target_name_ = file.filename().string();
+  openTemporary(file.parent_path(), file.extension().string(), temporary);
+}
+
+bool FileReplacement::replaceTarget(DirectorySync directory_sync) {
+  if (!in_place_) return replace(target_name_, directory_sync);
+  if (fd_ < 0 || failed()) return false;
+  // A device or a pipe syncs as far as it can; most cannot at all.
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+  placed_ = true;
+  closeFile();
+  return true;
+}
+
+void FileReplacement::openTemporary(const std::filesystem::path& directory,
+                                    std::string_view extension, Temporary temporary) {
   const std::string dir = directory.empty() ? std::string(".") : directory.string();
   directory_fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory_fd_ < 0) {

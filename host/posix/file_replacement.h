@@ -28,6 +28,10 @@ class FileReplacement {
   // name. failed() tells whether it could not be made.
   FileReplacement(const std::filesystem::path& directory, std::string_view extension,
                   Temporary temporary);
+  // Starts the new file that is to replace `target` (links followed), for replaceTarget.
+  // A target that exists and is not a regular file (/dev/null, a FIFO, a process
+  // substitution's pipe) cannot be replaced without harm: it is written into as it is.
+  FileReplacement(const std::filesystem::path& target, Temporary temporary);
   // A file not put in place is removed.
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
@@ -43,6 +47,8 @@ class FileReplacement {
   // so that the rename lasts; a caller that puts many files in one directory may sync it
   // once itself (syncDirectory) instead: the rename is whole either way.
   bool replace(const std::string& name, DirectorySync directory_sync = DirectorySync::kNow);
+  // The same for the target given at the start (only synced when it is written into).
+  bool replaceTarget(DirectorySync directory_sync = DirectorySync::kNow);
   // The same, but only where no file of that name exists yet; the file stays ready for
   // another name when this one is taken.
   Placed placeNew(const std::string& name);
@@ -62,8 +68,13 @@ class FileReplacement {
   void syncOwnDirectory();
   void closeFile();
 
+  void openTemporary(const std::filesystem::path& directory, std::string_view extension,
+                     Temporary temporary);
+
   int directory_fd_ = -1;
   int fd_ = -1;
+  std::string target_name_;     // for replaceTarget
+  bool in_place_ = false;       // the target itself is written
   std::string temporary_name_;  // empty while the file has no name
   bool placed_ = false;
   int error_ = 0;

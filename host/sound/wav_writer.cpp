@@ -24,7 +24,7 @@ void put32(unsigned char* p, std::uint32_t v) {
 
 std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, std::string& why,
                                              std::uint32_t sample_rate_hz) {
-  std::unique_ptr<WavWriter> writer(new WavWriter(throughLinks(path), sample_rate_hz));
+  std::unique_ptr<WavWriter> writer(new WavWriter(path, sample_rate_hz));
   if (!writer->writeHeader()) {
     why = writer->failure();
     writer->closed_ = true;
@@ -34,8 +34,7 @@ std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, std::strin
 }
 
 WavWriter::WavWriter(const std::filesystem::path& target, std::uint32_t sample_rate_hz)
-    : target_(target),
-      file_(target.parent_path(), ".wav", FileReplacement::Temporary::kNamed),
+    : file_(target, FileReplacement::Temporary::kNamed),
       sample_rate_hz_(sample_rate_hz),
       // A tenth of a second of sound between flushes.
       flush_bytes_(std::max<std::size_t>(2, sample_rate_hz / 10 * 2)) {
@@ -102,7 +101,7 @@ bool WavWriter::close() {
   if (closed_) return placed_;
   const bool flushed = flush();
   closed_ = true;
-  placed_ = flushed && file_.replace(target_.filename().string());
+  placed_ = flushed && file_.replaceTarget();
   if (!placed_) file_.abandon();
   return placed_;
 }

@@ -40,7 +40,6 @@ class WavWriter {
   WavWriter(const std::filesystem::path& target, std::uint32_t sample_rate_hz);
   bool writeHeader();
 
-  std::filesystem::path target_;
   FileReplacement file_;
   std::uint32_t sample_rate_hz_;
   std::size_t flush_bytes_;

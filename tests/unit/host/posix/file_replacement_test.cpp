@@ -1,7 +1,9 @@
 #include "host/posix/file_replacement.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +124,40 @@ TEST_F(FileReplacementTest, PastASizeLimitTheOldFileStaysAndTheReasonIsGiven) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(slurp(dir_ / "old.png"), "old picture");
   EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"old.png"});
+}
+
+TEST_F(FileReplacementTest, ATargetThatIsNoFileIsWrittenIntoNeverReplaced) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system passed through to WebAssembly makes no FIFOs";
+#endif
+  const fs::path pipe = dir_ / "pipe.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  {
+    FileReplacement nobody_reads(pipe, FileReplacement::Temporary::kUnnamed);
+    EXPECT_EQ(nobody_reads.failure(), "No such device or address");
+  }
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    FileReplacement file(pipe, FileReplacement::Temporary::kUnnamed);
+    ASSERT_TRUE(file.write(bytesOf("through the pipe"))) << file.failure();
+    EXPECT_TRUE(file.replaceTarget()) << file.failure();
+  }
+  char got[64] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 16);
+  ::close(reader);
+  EXPECT_EQ(std::string(got), "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"old.png", "pipe.png"}));
+}
+
+TEST_F(FileReplacementTest, ATargetIsReplacedThroughItsLinks) {
+  fs::create_symlink("old.png", dir_ / "link.png");
+  FileReplacement file(dir_ / "link.png", FileReplacement::Temporary::kNamed);
+  ASSERT_TRUE(file.write(bytesOf("new picture")));
+  ASSERT_TRUE(file.replaceTarget()) << file.failure();
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+  EXPECT_EQ(slurp(dir_ / "old.png"), "new picture");
 }
 
 TEST_F(FileReplacementTest, ALinkIsFollowedSoTheFileItNamesIsReplaced) {
