@@ -1,6 +1,7 @@
 #include "app/launch/render_jobs.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -83,7 +84,7 @@ class Pipeline {
   };
   // Each drawn chart holds a file open until it is placed: a bound on the queue is a
   // bound on the descriptors.
-  static constexpr std::size_t kMostWaitingPerJob = 4;
+  static constexpr std::size_t kMostWaitingPerJob = 1;
 
   template <typename Work>
   void start(std::vector<std::thread>& threads, std::size_t& running, Work work) {
@@ -155,6 +156,20 @@ class Pipeline {
   std::size_t placers_ = 0;
 };
 
+// A job holds at most this many descriptors at once: the graph it reads, and a picture
+// (its file and its folder) being written, waiting and being placed.
+constexpr rlim_t kDescriptorsPerJob = 8;
+// What the process holds besides: its streams, the signals' pipe, the libraries'.
+constexpr rlim_t kDescriptorsBeside = 32;
+
+// As many jobs as the descriptors allow, so that many jobs never fail for want of one.
+unsigned jobsTheDescriptorsAllow(unsigned jobs) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return jobs;
+  const rlim_t room = limit.rlim_cur > kDescriptorsBeside ? limit.rlim_cur - kDescriptorsBeside : 0;
+  return static_cast<unsigned>(std::clamp<rlim_t>(room / kDescriptorsPerJob, 1, jobs));
+}
+
 }  // namespace
 
 unsigned availableCores() {
@@ -189,7 +204,7 @@ int renderGraphs(const std::vector<std::string>& graphs, const std::filesystem::
                     task.refusal || task.repeat ? task.refusal : renderGraph(task.graph, task.png));
     }
   } else {
-    Pipeline(tasks, jobs).run(reportOutcome);
+    Pipeline(tasks, jobsTheDescriptorsAllow(jobs)).run(reportOutcome);
   }
   syncFolders(tasks);
   if (const int signal_number = host::EndSignals::caught(); signal_number != 0) {
