@@ -32,6 +32,7 @@ struct HostOptions {
   bool render = false;
   std::vector<std::string> render_graphs;
   std::string render_out;
+  unsigned render_jobs = 0;  // graphs drawn at a time; 0: one per core the process may use
 };
 
 struct ShowHelp {};

@@ -19,6 +19,7 @@
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #include "host/text/font.h"
+#include "host/text/printable_text.h"
 #if GRAF_WITH_WEB
 #include "host/web/web_host.h"
 #else
@@ -30,7 +31,9 @@ namespace {
 using graf::app::HostOptions;
 using graf::app::Start;
 
-// Runs the program on one assembled back end and lets it report what it left undone.
+// Runs the program on one assembled back end and lets it report what it left undone: a
+// snapshot, a recording or a Print Screen picture that could not be written makes a run
+// that ended well end with status 1 (a signal's status stays, as shells expect).
 template <typename BackEnd>
 int runOn(BackEnd& back_end, const Start& start) {
   int status = 0;
@@ -39,8 +42,8 @@ int runOn(BackEnd& back_end, const Start& start) {
     graf::app::Program program(console, start.first_graph);
     status = program.run();
   }
-  back_end.finish();
-  return status;
+  const bool records_whole = back_end.finish();
+  return status == 0 && !records_whole ? 1 : status;
 }
 
 int runHeadless(const HostOptions& options, const Start& start) {
@@ -118,30 +121,35 @@ int runGraf(int argc, char** argv) {
     return 0;
   }
   if (const auto* bad = std::get_if<graf::app::BadOptions>(&parsed)) {
-    std::cerr << "graf: " << bad->message << "\n" << graf::app::usageLine() << "\n";
+    std::cerr << "graf: " << graf::host::printableText(bad->message) << "\n"
+              << graf::app::usageLine() << "\n";
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
-  if (options.render)
-    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out);
+  const graf::host::EndSignals signals;
+  if (options.render) {
+    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out,
+                                                  options.render_jobs);
+  }
   std::filesystem::path documents;
   if (options.dir_documents) {
     std::string why;
     if (const auto folder = graf::host::documentsFolder("graf", why)) {
       documents = *folder;
     } else {
-      std::cerr << "graf: no documents folder (" << why << "); keeping files here\n";
+      std::cerr << "graf: no documents folder (" << graf::host::printableText(why)
+                << "); keeping files here\n";
     }
   }
   std::error_code ec;
   if (!options.start_directory.empty() &&
       !std::filesystem::is_directory(options.start_directory, ec)) {
-    std::cerr << "graf: --dir " << options.start_directory << " is not a directory\n"
+    std::cerr << "graf: --dir " << graf::host::printableText(options.start_directory)
+              << " is not a directory\n"
               << graf::app::usageLine() << "\n";
     return 2;
   }
   const Start start = graf::app::startFrom(options, documents);
-  const graf::host::EndSignals signals;
   if (options.terminal) return runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
 }
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::cerr << "graf: out of memory\n";
   } catch (const std::exception& e) {
-    std::cerr << "graf: " << e.what() << "\n";
+    std::cerr << "graf: " << graf::host::printableText(e.what()) << "\n";
   }
   return 1;
 }

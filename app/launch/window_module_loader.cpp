@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/launch/render_graphs.h"
+#include "host/text/printable_text.h"
 
 namespace graf::app {
 namespace {
@@ -28,8 +28,8 @@ std::vector<std::filesystem::path> candidates() {
 }
 
 std::string couldNotLoad(const std::filesystem::path& path, const std::string& reason) {
-  return "the window module " + printableName(path.string()) +
-         " could not be loaded: " + printableName(reason);
+  return "the window module " + host::printableText(path.string()) +
+         " could not be loaded: " + host::printableText(reason);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ class SdlWindow final : public Display, public QueuedKeys {
   const std::string& title() const { return title_; }
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
+  // Whether a Print Screen picture could not be saved.
+  bool snapshotFailed() const { return snapshots_.anyFailed(); }
   // Frames shown so far, and the shortest time between two of them.
   long presentCount() const { return pacing_.presentCount(); }
   Nanos refreshPeriod() const { return pacing_.refreshPeriod(); }

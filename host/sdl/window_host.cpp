@@ -5,6 +5,7 @@
 
 #include "host/sdl/sdl_audio.h"
 #include "host/sound/tone_choice.h"
+#include "host/text/printable_text.h"
 
 namespace graf::host {
 
@@ -46,20 +47,22 @@ WindowHost::~WindowHost() {
   finish();
 }
 
-void WindowHost::finish() {
-  if (finished_) return;
+bool WindowHost::finish() {
+  if (finished_) return records_whole_;
   finished_ = true;
   tone_.stop();
   const bool window_failed = !window_.failureReason().empty();
-  records_.finish(!window_failed);
+  records_whole_ = records_.finish(!window_failed) && !window_.snapshotFailed();
   if (window_failed) {
     // Started from a terminal, the program can show its screen right there.
     const bool in_terminal = ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0;
-    streams_.writeError("graf: no window could be opened (" + window_.failureReason() +
+    streams_.writeError("graf: no window could be opened (" +
+                        printableText(window_.failureReason()) +
                         (in_terminal ? "); run graf --terminal to use this terminal, or graf "
                                        "--headless to go without a display\n"
                                      : "); run graf --headless to go without a display\n"));
   }
+  return records_whole_;
 }
 
 }  // namespace graf::host

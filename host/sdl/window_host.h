@@ -32,8 +32,9 @@ class WindowHost final : public WindowBackEnd {
 
   // Stops the sound, closes the recording and reports what went wrong on the way: a
   // window that could not open (with a hint for going without one), a snapshot or a WAV
-  // that could not be written.
-  void finish() override;
+  // that could not be written. False when a snapshot, a WAV or a Print Screen picture
+  // was not written whole.
+  bool finish() override;
 
  private:
   std::unique_ptr<SdlVideo> video_;
@@ -48,6 +49,7 @@ class WindowHost final : public WindowBackEnd {
   EndSignalWatch signal_watch_;
   Host host_;
   bool finished_ = false;
+  bool records_whole_ = true;
 };
 
 }  // namespace graf::host

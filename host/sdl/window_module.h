@@ -31,8 +31,9 @@ class WindowBackEnd {
  public:
   virtual ~WindowBackEnd() = default;
   virtual Host& host() = 0;
-  // Stops the sound, writes the records and reports what went wrong on the way.
-  virtual void finish() = 0;
+  // Stops the sound, writes the records and reports what went wrong on the way; false
+  // when a snapshot, a recording or a Print Screen picture was not written whole.
+  virtual bool finish() = 0;
 };
 
 class WindowModule {

@@ -1,5 +1,7 @@
 #include "host/terminal/terminal_host.h"
 
+#include "host/text/printable_text.h"
+
 namespace graf::host {
 namespace {
 
@@ -29,18 +31,20 @@ TerminalHost::~TerminalHost() {
   finish();
 }
 
-void TerminalHost::finish() {
-  if (finished_) return;
+bool TerminalHost::finish() {
+  if (finished_) return records_whole_;
   finished_ = true;
   tone_->stop();
   screen_.close();
   const bool failed = !screen_.failureReason().empty();
-  records_.finish(!failed);
+  records_whole_ = records_.finish(!failed) && !screen_.snapshotFailed();
   if (failed) {
-    streams_.writeError("graf: the terminal cannot show the screen (" + screen_.failureReason() +
+    streams_.writeError("graf: the terminal cannot show the screen (" +
+                        printableText(screen_.failureReason()) +
                         "); run graf in a terminal, or graf --headless to go without a "
                         "screen\n");
   }
+  return records_whole_;
 }
 
 }  // namespace graf::host

@@ -49,8 +49,9 @@ class TerminalHost {
   long bytesSent() const { return screen_.bytesSent(); }
 
   // Stops the tick, closes the recording and reports what went wrong: a terminal that
-  // could not be taken (with a hint), a snapshot or a WAV that could not be written.
-  void finish();
+  // could not be taken (with a hint), a snapshot or a WAV that could not be written. False
+  // when a snapshot, a WAV or a Print Screen picture was not written whole.
+  bool finish();
 
  private:
   std::unique_ptr<ToneOutput> openTone(const TerminalOptions& options);
@@ -64,6 +65,7 @@ class TerminalHost {
   PosixFiles files_;
   Host host_;
   bool finished_ = false;
+  bool records_whole_ = true;
 };
 
 }  // namespace graf::host

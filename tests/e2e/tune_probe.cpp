@@ -63,9 +63,10 @@ int play(int argc, char** argv) {
 #if GRAF_WITH_WINDOW
   std::unique_ptr<graf::host::WavWriter> wav;
   if (!wav_path.empty()) {
-    wav = graf::host::WavWriter::create(wav_path);
+    std::string why;
+    wav = graf::host::WavWriter::create(wav_path, why);
     if (!wav) {
-      std::fprintf(stderr, "cannot create %s\n", wav_path.c_str());
+      std::fprintf(stderr, "cannot create %s: %s\n", wav_path.c_str(), why.c_str());
       return 1;
     }
   }
