@@ -3,11 +3,9 @@
 # The real SDL audio path: the tune and the bell played through SDL's disk audio driver
 # and, at the same time, into a WAV file. Both recordings must hold the same four tones,
 # at their pitches and for their tick counts to the sample.
-set -euo pipefail
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$2/tests/e2e/lib/tones.sh"
+source "$2/tests/e2e/lib/common.sh"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$graf")/tests/graf_tune_probe}"
+source "$source_dir/tests/e2e/lib/tones.sh"
 
 out=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" SDL_DISKAUDIODELAY=0 \
   "$probe" play --wav "$work/tune.wav" 2>"$work/stderr")

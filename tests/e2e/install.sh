@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the program, its man page, desktop entry and icon in place; the
 # man page renders and the desktop entry is valid.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
+source "$2/tests/e2e/lib/common.sh"
 build=$(cd "$(dirname "$graf")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 for f in bin/graf share/man/man1/graf.1 share/applications/graf.desktop \
   share/icons/hicolor/scalable/apps/graf.svg share/icons/hicolor/16x16/apps/graf.png \

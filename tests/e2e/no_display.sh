@@ -2,10 +2,8 @@
 # needs: window
 # Window mode where no display can be had: the report of the failed graphics mode, one
 # line on standard error that suggests --headless, status 1, and no key is waited for.
-set -uo pipefail
-graf="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
+set +e  # the statuses are checked one by one
 cd "$work"
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 20 "$graf" \
   </dev/null >stdout 2>stderr
