@@ -54,7 +54,7 @@ std::vector<std::uint8_t> programIconRgba(int size_px) {
     for (std::int64_t px = 0; px < n; ++px) {
       // Each channel as numerator / denominator; a rectangle over it at coverage c of
       // kPixelArea makes it (value * (kPixelArea - c) + colour * c) / kPixelArea. With four
-      // rectangles over the ground the denominator stays below 2^48.
+      // rectangles over the ground the denominator is at most 2^48, each numerator below 2^56.
       std::array<std::uint64_t, 3> value{};
       std::uint64_t denominator = 1;
       for (const Rectangle& r : kRectangles) {
@@ -79,22 +79,20 @@ std::vector<std::uint8_t> programIconRgba(int size_px) {
 }
 
 std::string programIconSvg() {
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                "viewBox=\"0 0 %d %d\">\n",
-                kGridSize, kGridSize, kGridSize, kGridSize);
-  std::string svg = line;
+  const std::string grid = std::to_string(kGridSize);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + grid + "\" height=\"" +
+                    grid + "\" viewBox=\"0 0 " + grid + " " + grid + "\">\n";
+  const auto attribute = [](const char* name, int value) {
+    return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
+  };
   for (const Rectangle& r : kRectangles) {
-    const int n = r.x == 0 && r.y == 0
-                      ? std::snprintf(line, sizeof line, "  <rect width=\"%d\" height=\"%d\"",
-                                      r.width, r.height)
-                      : std::snprintf(line, sizeof line,
-                                      "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"", r.x,
-                                      r.y, r.width, r.height);
-    svg.append(line, static_cast<std::size_t>(n));
-    std::snprintf(line, sizeof line, " fill=\"#%02X%02X%02X\"/>\n", r.rgb[0], r.rgb[1], r.rgb[2]);
-    svg += line;
+    svg += "  <rect";
+    // The ground is written as SVG's own default place, 0 0.
+    if (r.x != 0 || r.y != 0) svg += attribute("x", r.x) + attribute("y", r.y);
+    char fill[8];
+    std::snprintf(fill, sizeof fill, "%02X%02X%02X", r.rgb[0], r.rgb[1], r.rgb[2]);
+    svg +=
+        attribute("width", r.width) + attribute("height", r.height) + " fill=\"#" + fill + "\"/>\n";
   }
   return svg + "</svg>\n";
 }

@@ -12,7 +12,9 @@ done
 "$work/usr/bin/graf" --version | grep -q '^graf '
 file "$work/usr/bin/graf" | grep -q ', stripped' || { echo "the installed graf is not stripped"; exit 1; }
 [ -s "$work/usr/share/metainfo/graf.metainfo.xml" ] || { echo "no metainfo"; exit 1; }
-MANWIDTH=80 man -l "$work/usr/share/man/man1/graf.1" 2>"$work/man.err" | grep -q 'EXIT STATUS' ||
+# Read whole: a grep -q that stops early would fail the pipe with man's SIGPIPE.
+man_page=$(MANWIDTH=80 man -l "$work/usr/share/man/man1/graf.1" 2>"$work/man.err" || true)
+grep -q 'EXIT STATUS' <<<"$man_page" ||
   { echo "the man page does not render"; cat "$work/man.err"; exit 1; }
 [ ! -s "$work/man.err" ] || { echo "man page warnings:"; cat "$work/man.err"; exit 1; }
 desktop-file-validate "$work/usr/share/applications/graf.desktop"
