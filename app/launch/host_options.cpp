@@ -117,9 +117,9 @@ std::string helpText() {
          "Keys are read from the window (or the terminal), or from standard input when it\n"
          "is a pipe or a file. In the terminal F12 stands for Ctrl+Break, Ctrl+S for Pause\n"
          "and Ctrl+P for Ctrl+PrtSc; Ctrl+Z suspends. Graph files NAME.grf are kept in\n"
-         "the directory graf was started in.\n"
+         "the directory graf was started in (or --dir).\n"
          "Exit status: 0 after a normal end, 1 after an unrecoverable error, 2 for bad\n"
-         "options, 128 + N after signal N in the terminal.\n";
+         "options, 128 + N after SIGINT, SIGTERM or SIGHUP (signal N).\n";
 }
 
 }  // namespace graf::app

@@ -5,14 +5,14 @@
 namespace graf::host {
 
 void ScriptedKeys::type(std::string_view bytes) {
-  for (const char c : bytes) queue_.push_back({static_cast<std::uint8_t>(c), 0});
+  for (const char c : bytes) typed_.push_back({static_cast<std::uint8_t>(c), 0});
 }
 
-std::optional<Keystroke> ScriptedKeys::takeKey() {
-  if (queue_.empty()) return std::nullopt;
-  const Keystroke key = queue_.front();
-  queue_.pop_front();
-  return key;
+void ScriptedKeys::pump() {
+  while (!typed_.empty() && !queue().full()) {
+    queueKey(typed_.front());
+    typed_.pop_front();
+  }
 }
 
 namespace {
@@ -20,16 +20,16 @@ constexpr int kWaitsAfterClose = 16;
 }  // namespace
 
 KeyFlags ScriptedKeys::takeFlags() {
-  const KeyFlags flags = flags_;
-  flags_ = {};
+  const KeyFlags flags = QueuedKeys::takeFlags();
   if (flags.quit_requested && !waits_after_close_) waits_after_close_ = 0;
   return flags;
 }
 
-void ScriptedKeys::wait(std::optional<Nanos> deadline, bool flags_only) {
+void ScriptedKeys::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
   ++waits_;
+  pump();
   if (waits_after_close_ && ++*waits_after_close_ > kWaitsAfterClose) throw CloseIgnored{};
-  if ((!flags_only && !queue_.empty()) || flags_.any()) return;
+  if (waitIsOver(what)) return;
   if (deadline) {
     clock_.advanceTo(*deadline);
     return;
@@ -43,7 +43,7 @@ void ScriptedKeys::wait(std::optional<Nanos> deadline, bool flags_only) {
   // Nothing can come any more: let the sound finish (at most a minute), then end.
   const Nanos limit = clock_.now() + std::chrono::minutes(1);
   while (sound_busy_ && sound_busy_() && clock_.now() < limit) clock_.advanceOneTick();
-  flags_.quit_requested = true;
+  flags().quit_requested = true;
 }
 
 }  // namespace graf::host

@@ -8,6 +8,7 @@
 
 #include "host/headless/virtual_clock.h"
 #include "host/host.h"
+#include "host/keyboard/queued_keys.h"
 
 namespace graf::host {
 
@@ -21,19 +22,22 @@ struct CloseIgnored : std::runtime_error {
 // When the program waits and nothing is queued, the next idle step of the script runs
 // (it may type, press a flag key, let time pass or look at the screen); with no step
 // left, time runs on while the sound plays and then no key can ever come, which ends
-// the program like a closed window.
-class ScriptedKeys final : public KeySource {
+// the program like a closed window. Its queue and flags follow the same rules as every
+// other back end's: at most 256 keys wait, and the end once seen stays. Typed keys wait in
+// the script as a typist would, and go into the queue as it has room, so that a script
+// may type a long answer at once.
+class ScriptedKeys final : public QueuedKeys {
  public:
   explicit ScriptedKeys(VirtualClock& clock) : clock_(clock) {}
 
   void type(std::string_view bytes);
-  void press(Keystroke key) { queue_.push_back(key); }
-  void pressExtended(std::uint8_t scan) { queue_.push_back({0, scan}); }
-  void pressBreak() { flags_.break_requested = true; }
-  void pressPause() { ++flags_.pause_presses; }
-  void pressPrinterEcho() { ++flags_.echo_presses; }
-  void closeWindow() { flags_.quit_requested = true; }
-  void deliverEndSignal(int signal_number) { flags_.end_signal = signal_number; }
+  void press(Keystroke key) { typed_.push_back(key); }
+  void pressExtended(std::uint8_t scan) { typed_.push_back({0, scan}); }
+  void pressBreak() { flags().break_requested = true; }
+  void pressPause() { ++flags().pause_presses; }
+  void pressPrinterEcho() { ++flags().echo_presses; }
+  void closeWindow() { flags().quit_requested = true; }
+  void deliverEndSignal(int signal_number) { flags().end_signal = signal_number; }
 
   using Step = std::function<void(ScriptedKeys&)>;
   void onIdle(Step step) { steps_.push_back(std::move(step)); }
@@ -43,21 +47,15 @@ class ScriptedKeys final : public KeySource {
   VirtualClock& clock() { return clock_; }
   int waits() const { return waits_; }
 
-  void pump() override {}
-  std::optional<Keystroke> takeKey() override;
-  bool keyWaiting() override { return !queue_.empty(); }
-  void discardKeys() override { queue_.clear(); }
+  void pump() override;
   KeyFlags takeFlags() override;
-  void waitForInput(std::optional<Nanos> deadline) override { wait(deadline, false); }
-  void waitForFlags(std::optional<Nanos> deadline) override { wait(deadline, true); }
 
  private:
-  void wait(std::optional<Nanos> deadline, bool flags_only);
+  void waitUntil(std::optional<Nanos> deadline, WaitEnds what) override;
 
   VirtualClock& clock_;
-  std::deque<Keystroke> queue_;
+  std::deque<Keystroke> typed_;  // not yet in the queue
   std::deque<Step> steps_;
-  KeyFlags flags_;
   std::function<bool()> sound_busy_;
   int waits_ = 0;
   // Waits since the program took the close request; ending needs at most the key prompt.

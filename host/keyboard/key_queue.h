@@ -26,6 +26,7 @@ class KeyQueue {
     return key;
   }
   bool empty() const { return keys_.empty(); }
+  bool full() const { return keys_.size() >= kCapacity; }
   void clear() { keys_.clear(); }
 
  private:

@@ -161,7 +161,7 @@ void SdlWindow::close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  keys_.clear();
+  queue().clear();
 }
 
 void SdlWindow::present() {
@@ -206,36 +206,14 @@ void SdlWindow::pump() {
   presentIfDue();
 }
 
-std::optional<Keystroke> SdlWindow::takeKey() {
-  if (keys_.empty()) pump();
-  return keys_.take();
-}
-
-bool SdlWindow::keyWaiting() {
-  if (keys_.empty()) pump();
-  return !keys_.empty();
-}
-
-KeyFlags SdlWindow::takeFlags() {
-  return flags_.takeKeepingTheEnd();
-}
-
-void SdlWindow::waitForInput(std::optional<Nanos> deadline) {
-  waitUntil(deadline, true);
-}
-
-void SdlWindow::waitForFlags(std::optional<Nanos> deadline) {
-  waitUntil(deadline, false);
-}
-
-void SdlWindow::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
+void SdlWindow::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
   if (!isOpen()) {
     if (deadline) clock_.sleepUntil(*deadline);
     return;
   }
   for (;;) {
     pump();
-    if ((keys_end_wait && !keys_.empty()) || flags_.any()) return;
+    if (waitIsOver(what)) return;
     if (input_arrived_.exchange(false)) return;
     const Nanos now = clock_.now();
     if (deadline && now >= *deadline) return;
@@ -254,11 +232,11 @@ void SdlWindow::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
 void SdlWindow::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // the window's close button, and SIGINT
-      flags_.quit_requested = true;
+      flags().quit_requested = true;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        flags_.quit_requested = true;
+        flags().quit_requested = true;
       } else {
         pacing_.changedAll();  // exposed, resized, restored: show the picture again
       }
@@ -315,16 +293,9 @@ void SdlWindow::handleKeyDown(const SDL_KeyboardEvent& event) {
   if (handleClipboardKey(event)) return;
   const KeyPress press = mapKeyDown(event.keysym, event.repeat != 0);
   swallow_text_ = press.swallow_text;
-  if (press.break_request) flags_.break_requested = true;
-  if (press.pause_press) ++flags_.pause_presses;
-  if (press.echo_press) ++flags_.echo_presses;
   if (press.toggle_fullscreen) toggleFullscreen();
   if (press.snapshot) saveSnapshot();
-  if (press.key) queueKey(*press.key);
-}
-
-void SdlWindow::queueKey(Keystroke key) {
-  keys_.push(key);
+  queuePress(press);
 }
 
 void SdlWindow::toggleFullscreen() {

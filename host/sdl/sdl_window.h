@@ -15,7 +15,7 @@
 #include "host/frame/presentation.h"
 #include "host/frame/snapshot_file.h"
 #include "host/host.h"
-#include "host/keyboard/key_queue.h"
+#include "host/keyboard/queued_keys.h"
 
 namespace graf::host {
 
@@ -25,7 +25,7 @@ struct SdlWindowOptions {
   std::filesystem::path snapshot_directory;  // where Print Screen saves
 };
 
-class SdlWindow final : public Display, public KeySource {
+class SdlWindow final : public Display, public QueuedKeys {
  public:
   // `clock` is the one that deadlines of waitForInput are measured on; `streams` receives
   // the one-line notes about snapshots. Both must outlive the window.
@@ -51,21 +51,14 @@ class SdlWindow final : public Display, public KeySource {
 
   // Keys
   void pump() override;
-  std::optional<Keystroke> takeKey() override;
-  bool keyWaiting() override;
-  void discardKeys() override { keys_.clear(); }
-  KeyFlags takeFlags() override;
-  void waitForInput(std::optional<Nanos> deadline) override;
-  void waitForFlags(std::optional<Nanos> deadline) override;
 
  private:
   bool isOpen() const { return window_ != nullptr; }
-  void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
+  void waitUntil(std::optional<Nanos> deadline, WaitEnds what) override;
   void handleEvent(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
   // Ctrl+V and Shift+Insert paste, Ctrl+Shift+C copies the screen; true when it was one.
   bool handleClipboardKey(const SDL_KeyboardEvent& event);
-  void queueKey(Keystroke key);
   void presentIfDue();
   void present();
   void toggleFullscreen();
@@ -92,8 +85,6 @@ class SdlWindow final : public Display, public KeySource {
   std::uint32_t wake_event_ = 0;
   std::atomic<bool> input_arrived_{false};
 
-  KeyQueue keys_;
-  KeyFlags flags_;
   // Alt+letter and Ctrl combinations are followed by a text event that must not type.
   bool swallow_text_ = false;
 };

@@ -118,7 +118,7 @@ void TerminalScreen::askFeatures() {
 void TerminalScreen::close() {
   if (!session_.isOpen()) return;
   session_.close();
-  keys_.clear();
+  queue().clear();
   if (const std::string captured = session_.takeCapturedError(); !captured.empty()) {
     streams_.writeError(captured);
   }
@@ -140,7 +140,7 @@ void TerminalScreen::readInput(int timeout_ms) {
   const ssize_t n = ::read(session_.inputFd(), bytes.data(), bytes.size());
   if (n <= 0) {
     // The terminal is gone (hung up): no key can ever come.
-    if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags_.quit_requested = true;
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags().quit_requested = true;
     return;
   }
   for (const TerminalInput& in : decoder_.feed({bytes.data(), static_cast<std::size_t>(n)})) {
@@ -158,16 +158,9 @@ void TerminalScreen::handle(const TerminalInput& in) {
     return;
   }
   const TerminalKeyPress press = terminalKeyPress(in);
-  if (press.break_request) flags_.break_requested = true;
-  if (press.pause_press) ++flags_.pause_presses;
-  if (press.echo_press) ++flags_.echo_presses;
   if (press.snapshot) saveSnapshot();
   if (press.suspend) session_.suspend();
-  if (press.key) queueKey(*press.key);
-}
-
-void TerminalScreen::queueKey(Keystroke key) {
-  keys_.push(key);
+  queuePress(press);
 }
 
 void TerminalScreen::saveSnapshot() {
@@ -254,44 +247,25 @@ void TerminalScreen::pump() {
     }
   }
   // Once caught it stays: the program is ending, whatever it meets on the way.
-  flags_.end_signal = session_.endSignal();
+  flags().end_signal = session_.endSignal();
   if (pacing_.due(clock_.now()) || bell_.load()) present();
 }
 
-std::optional<Keystroke> TerminalScreen::takeKey() {
-  if (keys_.empty()) pump();
-  return keys_.take();
-}
-
-bool TerminalScreen::keyWaiting() {
-  if (keys_.empty()) pump();
-  return !keys_.empty();
-}
-
-KeyFlags TerminalScreen::takeFlags() {
+void TerminalScreen::noteLateFlags(KeyFlags& flags) {
   // A signal that came after the terminal was given back still ends the run with its
   // status; the process's own handler (installed before ours) saw it then.
-  if (flags_.end_signal == 0) flags_.end_signal = session_.endSignal();
-  if (flags_.end_signal == 0) flags_.end_signal = EndSignals::caught();
-  return flags_.takeKeepingTheEnd();
+  if (flags.end_signal == 0) flags.end_signal = session_.endSignal();
+  if (flags.end_signal == 0) flags.end_signal = EndSignals::caught();
 }
 
-void TerminalScreen::waitForInput(std::optional<Nanos> deadline) {
-  waitUntil(deadline, true);
-}
-
-void TerminalScreen::waitForFlags(std::optional<Nanos> deadline) {
-  waitUntil(deadline, false);
-}
-
-void TerminalScreen::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
+void TerminalScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
   if (!session_.isOpen()) {
     if (deadline) clock_.sleepUntil(*deadline);
     return;
   }
   for (;;) {
     pump();
-    if ((keys_end_wait && !keys_.empty()) || flags_.any()) return;
+    if (waitIsOver(what)) return;
     const Nanos now = clock_.now();
     if (deadline && now >= *deadline) return;
     // What was drawn is on the screen while the program waits, but never more often than

@@ -16,7 +16,7 @@
 #include "host/frame/presentation.h"
 #include "host/frame/snapshot_file.h"
 #include "host/host.h"
-#include "host/keyboard/key_queue.h"
+#include "host/keyboard/queued_keys.h"
 #include "host/terminal/cell_decomposition.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/held_streams.h"
@@ -32,7 +32,7 @@ struct TerminalScreenOptions {
   TerminalDrawing drawing = TerminalDrawing::kCells;
 };
 
-class TerminalScreen final : public Display, public KeySource {
+class TerminalScreen final : public Display, public QueuedKeys {
  public:
   // `font` is the one the frame is drawn with; `streams` is held while the screen is up.
   // All must outlive the screen.
@@ -55,22 +55,16 @@ class TerminalScreen final : public Display, public KeySource {
 
   // Keys
   void pump() override;
-  std::optional<Keystroke> takeKey() override;
-  bool keyWaiting() override;
-  void discardKeys() override { keys_.clear(); }
-  KeyFlags takeFlags() override;
-  void waitForInput(std::optional<Nanos> deadline) override;
-  void waitForFlags(std::optional<Nanos> deadline) override;
 
  private:
   void askFeatures();
   void readInput(int timeout_ms);
   void handle(const TerminalInput& in);
-  void queueKey(Keystroke key);
   void present();
   void appendPixels(const ChangedRows& rows, const TerminalSize& size, std::string& out);
   void takeCellSize();
-  void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
+  void waitUntil(std::optional<Nanos> deadline, WaitEnds what) override;
+  void noteLateFlags(KeyFlags& flags) override;
   void saveSnapshot();
 
   Clock& clock_;
@@ -96,8 +90,6 @@ class TerminalScreen final : public Display, public KeySource {
 
   KeyDecoder decoder_;
   std::optional<Nanos> escape_deadline_;
-  KeyQueue keys_;
-  KeyFlags flags_;
 };
 
 }  // namespace graf::host

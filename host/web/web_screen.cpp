@@ -62,43 +62,18 @@ void WebScreen::readInbox() {
 
 void WebScreen::handleKey(const InboxKey& key) {
   const KeyPress press = webKeyPress(key.code, key.key, key.mods, key.repeat);
-  if (press.break_request) flags_.break_requested = true;
-  if (press.pause_press) ++flags_.pause_presses;
-  if (press.echo_press) ++flags_.echo_presses;
   if (press.toggle_fullscreen) graf_web_post_note("fullscreen", 0);
   if (press.snapshot) graf_web_post_note("snapshot", 0);
-  if (press.key) keys_.push(*press.key);
+  queuePress(press);
 }
 
-std::optional<Keystroke> WebScreen::takeKey() {
-  return keys_.take();
-}
-
-bool WebScreen::keyWaiting() {
-  return !keys_.empty();
-}
-
-KeyFlags WebScreen::takeFlags() {
-  const KeyFlags flags = flags_;
-  flags_ = {};
-  return flags;
-}
-
-void WebScreen::waitForInput(std::optional<Nanos> deadline) {
-  waitUntil(deadline, true);
-}
-
-void WebScreen::waitForFlags(std::optional<Nanos> deadline) {
-  waitUntil(deadline, false);
-}
-
-void WebScreen::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
+void WebScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
   bool told_idle = false;
   for (;;) {
     const int seen = graf_web_wake_count();
     readInbox();
     tone_.service();
-    if (flags_.any() || (keys_end_wait && !keys_.empty())) return;
+    if (waitIsOver(what)) return;
     double timeout_ms = -1;
     if (deadline) {
       const Nanos left = *deadline - clock_.now();
@@ -108,7 +83,7 @@ void WebScreen::waitUntil(std::optional<Nanos> deadline, bool keys_end_wait) {
     present();
     // The page (and a test driving it) learns that every key sent so far has been taken
     // and the picture is complete.
-    if (!told_idle && keys_end_wait) {
+    if (!told_idle && what == WaitEnds::kKeyOrFlag) {
       graf_web_post_note("idle", static_cast<int>(inbox_bytes_read_));
       told_idle = true;
     }

@@ -10,14 +10,14 @@
 
 #include "host/frame/presentation.h"
 #include "host/host.h"
-#include "host/keyboard/key_queue.h"
+#include "host/keyboard/queued_keys.h"
 #include "host/web/web_files.h"
 #include "host/web/web_inbox.h"
 #include "host/web/web_tone.h"
 
 namespace graf::host {
 
-class WebScreen final : public Display, public KeySource {
+class WebScreen final : public Display, public QueuedKeys {
  public:
   WebScreen(Clock& clock, WebTone& tone, WebFiles& files);
 
@@ -30,15 +30,9 @@ class WebScreen final : public Display, public KeySource {
 
   // Keys
   void pump() override;
-  std::optional<Keystroke> takeKey() override;
-  bool keyWaiting() override;
-  void discardKeys() override { keys_.clear(); }
-  KeyFlags takeFlags() override;
-  void waitForInput(std::optional<Nanos> deadline) override;
-  void waitForFlags(std::optional<Nanos> deadline) override;
 
  private:
-  void waitUntil(std::optional<Nanos> deadline, bool keys_end_wait);
+  void waitUntil(std::optional<Nanos> deadline, WaitEnds what) override;
   void readInbox();
   void handleKey(const InboxKey& key);
 
@@ -52,8 +46,6 @@ class WebScreen final : public Display, public KeySource {
   PresentPacing pacing_;
   InboxReader inbox_;
   std::size_t inbox_bytes_read_ = 0;
-  KeyQueue keys_;
-  KeyFlags flags_;
 };
 
 }  // namespace graf::host
