@@ -21,8 +21,10 @@ check_tones wav "$tones" "$work/tune.wav"
 
 # With nothing recorded the device rests while nothing sounds, and the bell after a rest
 # still lasts its ticks to the sample. This disk device is not paced, so one that kept
-# running through the half second between tune and bell would write many seconds of
-# silence there.
+# running through the half second between tune and bell would write minutes of silence
+# there (over 100 s here). A resting one writes a fraction of a second, more on a loaded
+# machine, where the callbacks around the end of the rest write silence as fast as they
+# can until the program's thread gets the device; ten seconds' worth tells them apart.
 out=$(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/rest.raw" SDL_DISKAUDIODELAY=0 \
   "$probe" play --rest-ms 500 2>"$work/stderr")
 case "$out" in "device "*) ;; *) echo "no disk audio device: $out"; exit 1 ;; esac
@@ -34,7 +36,7 @@ lit = [i for i, v in enumerate(samples) if v != 0]
 print(max(b - a for a, b in zip(lit, lit[1:])))
 PY
 )
-[ "$gap" -lt "$rate" ] || { echo "the device did not rest: $gap silent samples inside"; exit 1; }
+[ "$gap" -lt $((10 * rate)) ] || { echo "the device did not rest: $gap silent samples inside"; exit 1; }
 [ ! -s "$work/stderr" ] || { echo "chatter on standard error:"; cat "$work/stderr"; exit 1; }
 
 # Without a device a real-time thread ticks instead: silent, but the timing and the WAV
