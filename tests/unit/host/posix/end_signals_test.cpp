@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <unistd.h>
-
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
