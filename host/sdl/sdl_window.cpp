@@ -1,9 +1,12 @@
 #include "host/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "host/frame/program_icon.h"
 #include "host/sdl/sdl_keymap.h"
-#include "host/sdl/window_icon.h"
 #include "host/text/clipboard_text.h"
 #include "host/text/unicode_to_cp437.h"
 
@@ -100,10 +103,12 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
 }
 
 void SdlWindow::setIcon() {
+  // The size desktops take for a window's icon and scale from.
+  constexpr int kIconSizePx = 64;
+  std::vector<std::uint8_t> pixels = programIconRgba(kIconSizePx);
   // SDL copies the pixels into the window's icon property; the surface only borrows them.
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(kWindowIconRgba.data()), kWindowIconSizePx, kWindowIconSizePx, 32,
-      kWindowIconSizePx * 4, SDL_PIXELFORMAT_RGBA32);
+      pixels.data(), kIconSizePx, kIconSizePx, 32, kIconSizePx * 4, SDL_PIXELFORMAT_RGBA32);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);

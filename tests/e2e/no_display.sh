@@ -7,11 +7,9 @@
 # report and no key waited for; the same for a missing or broken window module. On a
 # terminal (a tmux pane): the run goes on in the terminal, ends with status 0 after menu
 # 3 and says why after the restore; --window fails there as without a terminal.
-set -uo pipefail
-graf="$1"
-work=$(mktemp -d)
-source "$(dirname "$0")/lib/tmux.sh"
-trap 'stop_tmux; rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
+set +e  # the statuses are checked one by one
+source "$source_dir/tests/e2e/lib/tmux.sh"
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy

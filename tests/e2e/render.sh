@@ -3,10 +3,7 @@
 # snapshot shows it, names each graph that failed on one line, and exits 1 if any did.
 # A graph named on the command line is drawn after the banner's key; --dir is drive C:.
 # needs: png
-set -euo pipefail
-graf="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
 cd "$work"
 mkdir graphs pictures
 printf ' 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n' >graphs/demo.grf
