@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/launch/render_graphs.h"
+#include "app/launch/render_jobs.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void BM_RenderGraphs(benchmark::State& state) {
   }
   const graf::app::RenderReport report{.failure = [](const std::string&) { std::abort(); }};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(graf::app::renderGraphs(graphs, {}, report));
+    benchmark::DoNotOptimize(graf::app::renderGraphs(graphs, {}, 1, report));
   }
   state.counters["graphs_per_s"] =
       benchmark::Counter(static_cast<double>(kGraphs) * static_cast<double>(state.iterations()),

@@ -1,5 +1,5 @@
 # Cross build for WebAssembly with the machine's Emscripten: the browser page and the tests
-# that run under node. Use: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten.cmake
+# that run under node: the wasm preset of CMakePresets.json (cmake --preset wasm).
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 # Emscripten's own JavaScript tools look their modules up in Debian's folder, which a node

@@ -65,11 +65,23 @@ void Console::checkKeys() {
 bool Console::takeKeyFlags() {
   host_.keys.pump();
   const host::KeyFlags flags = host_.keys.takeFlags();
-  if (flags.end_signal != 0 && end_signal_ == 0) end_signal_ = flags.end_signal;
-  if (flags.quit_requested || flags.end_signal != 0) throw ProgramEnd{};
+  if (noteEnd(flags)) throw ProgramEnd{};
   if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
   if (flags.break_requested) throw BreakRequest{};
   return flags.pause_presses % 2 != 0;
+}
+
+bool Console::noteEnd(const host::KeyFlags& flags) {
+  if (flags.end_signal != 0 && end_signal_ == 0) end_signal_ = flags.end_signal;
+  const bool ends = flags.quit_requested || flags.end_signal != 0;
+  if (ends) cut_short_ = true;
+  return ends;
+}
+
+void Console::noteLateEnd() {
+  // A signal that interrupted a blocking read may not have been looked at yet.
+  host_.keys.pump();
+  noteEnd(host_.keys.takeFlags());
 }
 
 void Console::waitWhilePaused() {
@@ -210,13 +222,20 @@ void Console::resetSoundAndFiles() {
 }
 
 void Console::closeFilesForTheEnd() {
-  // A failure while ending is reported, and the end goes on: every file is closed
-  // whether or not one of them fails.
-  try {
-    files_.CloseAllFiles();
-  } catch (const RuntimeError& e) {
-    errors_.take(e.number, currentPlace());
-    writeReportText("\r\n" + untrappedReport(e.number, errors_.place()) + "\r\n");
+  noteLateEnd();
+  if (cut_short_) {
+    // The run did not get to the end of what it was writing: a save in progress is
+    // half a graph, and the graph it would replace is worth more.
+    files_.abandonAllFiles();
+  } else {
+    // A failure while ending is reported, and the end goes on: every file is closed
+    // whether or not one of them fails.
+    try {
+      files_.CloseAllFiles();
+    } catch (const RuntimeError& e) {
+      errors_.take(e.number, currentPlace());
+      writeReportText("\r\n" + untrappedReport(e.number, errors_.place()) + "\r\n");
+    }
   }
   if (printer_ >= 0) host_.files.close(printer_);
   printer_ = -1;
@@ -252,9 +271,7 @@ void Console::endPath(bool key_prompt) {
     try {
       keyboard_.wait([this] {
         host_.keys.pump();
-        const host::KeyFlags flags = host_.keys.takeFlags();
-        if (flags.end_signal != 0 && end_signal_ == 0) end_signal_ = flags.end_signal;
-        if (flags.quit_requested || flags.end_signal != 0) throw ProgramEnd{};
+        if (noteEnd(host_.keys.takeFlags())) throw ProgramEnd{};
       });
     } catch (const ProgramEnd&) {
       // A closed window or an end signal answers the prompt too.
@@ -266,10 +283,7 @@ void Console::endPath(bool key_prompt) {
 }
 
 int Console::exitStatus(int status) {
-  // A signal that interrupted a blocking read may not have been looked at yet.
-  host_.keys.pump();
-  const int late_signal = host_.keys.takeFlags().end_signal;
-  if (end_signal_ == 0) end_signal_ = late_signal;
+  noteLateEnd();
   // As shells expect of a program that a signal ended.
   return end_signal_ != 0 ? 128 + end_signal_ : status;
 }
@@ -281,6 +295,7 @@ int Console::endProgram() {
 }
 
 int Console::endAfterBreak() {
+  cut_short_ = true;
   errors_.beginEnd(true);
   keyboard_.discard();
   writeReportText("*Break*");

@@ -79,7 +79,8 @@ class Console {
 
   // The three ways to the end. Each closes files, stops the sound, shows the key prompt
   // where the way asks for it, restores the display and gives the exit status: 128 + the
-  // signal number when an end signal was caught.
+  // signal number when an end signal was caught. A run cut short (Ctrl+Break, a closed
+  // window, an end signal) abandons the files still open; the others write them back.
   int endProgram();
   int endAfterBreak();
   int endAfterUntrappedError(int error_number);
@@ -94,6 +95,9 @@ class Console {
   void endPath(bool key_prompt);
   // Acts on the key flags; true when the pause key was pressed (an odd number of times).
   bool takeKeyFlags();
+  // Notes a closed window or an end signal among `flags`; true when there is one.
+  bool noteEnd(const host::KeyFlags& flags);
+  void noteLateEnd();
   void waitWhilePaused();
   void echoToPrinter(std::uint8_t byte);
   void closeFilesForTheEnd();
@@ -110,7 +114,8 @@ class Console {
   std::uint16_t place_ = 0;
   std::uint16_t statements_ = 0;
   bool ended_ = false;
-  int end_signal_ = 0;  // the first end signal seen
+  int end_signal_ = 0;      // the first end signal seen
+  bool cut_short_ = false;  // ended by Ctrl+Break, a closed window or an end signal
 };
 
 }  // namespace graf::console

@@ -1,6 +1,9 @@
+#include "host/host_files.h"
+
 #include <algorithm>
 
-#include "host/host_files.h"
+#include "host/text/cp437_unicode.h"
+#include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
 
@@ -48,27 +51,59 @@ HostComponents hostComponents(std::string_view full_name) {
   return result;
 }
 
+std::string hostSpelling(std::string_view component) {
+  std::string name;
+  name.reserve(component.size());
+  for (const char c : component) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code < 0x80)
+      name += c;
+    else
+      appendUtf8(name, cp437ToUnicode(code));
+  }
+  return name;
+}
+
+std::optional<std::string> cp437Reading(std::string_view host_name) {
+  // Characters without a code, controls and malformed bytes are dropped by the reading,
+  // so only a name made of the code page's characters spells back to itself.
+  std::string codes = utf8ToCp437(host_name);
+  if (hostSpelling(codes) != host_name) return std::nullopt;
+  return codes;
+}
+
+std::vector<std::string> preferredEntryNames(std::string_view component) {
+  std::vector<std::string> names;
+  for (std::string name : {hostSpelling(component), newEntryName(component), std::string(component),
+                           lowerCaseAscii(component)}) {
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
+  }
+  return names;
+}
+
 std::optional<std::string> matchEntry(std::string_view component,
                                       const std::vector<std::string>& entries) {
-  const std::string lower = newEntryName(component);
-  const std::string* exact = nullptr;
-  const std::string* lowered = nullptr;
+  for (const std::string& preferred : preferredEntryNames(component)) {
+    if (std::find(entries.begin(), entries.end(), preferred) != entries.end()) return preferred;
+  }
   const std::string* other = nullptr;
   for (const std::string& entry : entries) {
-    if (entry == component)
-      exact = &entry;
-    else if (entry == lower)
-      lowered = &entry;
-    else if (sameIgnoringCase(entry, component) && (other == nullptr || entry < *other))
-      other = &entry;
+    const std::optional<std::string> reading = cp437Reading(entry);
+    const bool same =
+        sameIgnoringCase(entry, component) || (reading && sameIgnoringCase(*reading, component));
+    if (same && (other == nullptr || entry < *other)) other = &entry;
   }
-  for (const std::string* pick : {exact, lowered, other})
-    if (pick != nullptr) return *pick;
+  if (other != nullptr) return *other;
   return std::nullopt;
 }
 
 std::string newEntryName(std::string_view component) {
-  std::string name(component);
+  return hostSpelling(lowerCaseAscii(component));
+}
+
+std::string lowerCaseAscii(std::string_view host_name) {
+  std::string name(host_name);
   std::transform(name.begin(), name.end(), name.begin(), lowerAscii);
   return name;
 }

@@ -75,13 +75,32 @@ struct HostComponents {
 // when it was resolved, so a deep start directory never makes a name too long.
 HostComponents hostComponents(std::string_view full_name);
 
-// Picks the directory entry that a resolved component names: the exact spelling wins,
-// then the lower-case spelling, then the first other entry (in byte order) that matches
-// without regard to the case of A..Z.
+// Names on the host are UTF-8: a component's code page 437 characters above 127 are
+// written as the Unicode characters they show (code 160 as U+00E1), the rest as they are.
+std::string hostSpelling(std::string_view component);
+
+// The code page 437 text a host name shows: the name itself when it is plain ASCII, and
+// nothing when it is not valid UTF-8 or holds a character outside the code page's upper
+// half; such a name is compared byte for byte, as a name from before names were UTF-8.
+std::optional<std::string> cp437Reading(std::string_view host_name);
+
+// The host names tried first for a component, in order of preference, before any
+// directory is listed: its host spelling, the same in lower case, and (for a name with
+// characters above 127) the raw bytes and their lower-case form that an older run
+// created.
+std::vector<std::string> preferredEntryNames(std::string_view component);
+
+// Picks the directory entry that a resolved component names: the preferred names above
+// in order, then the first other entry (in byte order) that matches without regard to
+// the case of A..Z, read as code page 437 or byte for byte.
 std::optional<std::string> matchEntry(std::string_view component,
                                       const std::vector<std::string>& entries);
 
-// The host name of a file created for a component: its letters in lower case.
+// The host name of a file created for a component: its letters in lower case, spelt for
+// the host.
 std::string newEntryName(std::string_view component);
+
+// A host name with its letters A..Z in lower case and nothing else changed.
+std::string lowerCaseAscii(std::string_view host_name);
 
 }  // namespace graf::host

@@ -12,6 +12,15 @@ bool parseScale(const std::string& text, int& scale) {
   return ec == std::errc{} && ptr == end && scale >= 1 && scale <= 16;
 }
 
+// Past a thousand threads a run only waits on memory and the disk.
+constexpr unsigned kMostJobs = 1024;
+
+bool parseJobs(const std::string& text, unsigned& jobs) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, jobs);
+  return ec == std::errc{} && ptr == end && jobs >= 1 && jobs <= kMostJobs;
+}
+
 bool isColourDepth(const std::string& text) {
   return text == "24bit" || text == "256" || text == "16" || text == "none";
 }
@@ -38,6 +47,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     if (arg == "--version") return ShowVersion{};
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--window") {
+      options.window = true;
     } else if (arg == "--terminal") {
       options.terminal = true;
     } else if (arg.rfind("--terminal=", 0) == 0) {
@@ -64,6 +75,10 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     } else if (arg == "--dir" || arg == "--out") {
       if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a directory"};
       (arg == "--dir" ? options.start_directory : options.render_out) = args[++i];
+    } else if (arg == "--jobs") {
+      if (!has_value || !parseJobs(args[++i], options.render_jobs)) {
+        return BadOptions{"--jobs takes a whole number from 1 to " + std::to_string(kMostJobs)};
+      }
     } else if (arg == "--dir-documents") {
       options.dir_documents = true;
     } else if (arg == "--render") {
@@ -72,14 +87,15 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       return BadOptions{"unknown option " + arg};
     }
   }
-  if (options.headless && options.terminal) {
-    return BadOptions{"--headless and --terminal cannot be used together"};
+  if (int(options.headless) + int(options.terminal) + int(options.window) > 1) {
+    return BadOptions{"--window, --headless and --terminal cannot be used together"};
   }
   if (options.render) {
     if (graphs.empty()) return BadOptions{"--render takes at least one graph file"};
     options.render_graphs = std::move(graphs);
   } else {
     if (!options.render_out.empty()) return BadOptions{"--out goes with --render"};
+    if (options.render_jobs != 0) return BadOptions{"--jobs goes with --render"};
     if (graphs.size() > 1) return BadOptions{"only one graph file can be opened"};
     if (!graphs.empty()) options.open_graph = graphs.front();
   }
@@ -87,9 +103,11 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageLine() {
-  return "usage: graf [--headless | --terminal[=cells|pixels|auto]] [--terminal-colors=DEPTH] "
+  return "usage: graf [--window | --headless | --terminal[=cells|pixels|auto]] "
+         "[--terminal-colors=DEPTH] "
          "[--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
-         "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] | graf --help | "
+         "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] [--jobs N] | "
+         "graf --help | "
          "graf --version";
 }
 
@@ -98,6 +116,8 @@ std::string helpText() {
          "\n\n"
          "A bar-chart program for a 640x480 sixteen-colour screen. The program itself takes\n"
          "no arguments; these options only choose how its screen and sound reach you.\n\n"
+         "  --window             the window only (by default a run without a display\n"
+         "                       goes on in the terminal it was started from)\n"
          "  --headless           no window and no sound device; time is virtual\n"
          "  --terminal           the screen as text and block cells in this terminal\n"
          "  --terminal=pixels    the exact pixels as sixel graphics (cells where the\n"
@@ -112,14 +132,17 @@ std::string helpText() {
          "  FILE.grf             after the banner, draw this graph (its folder is C:)\n"
          "  --render FILE.grf... write each graph's chart as NAME.png, no keys needed\n"
          "  --out DIR            with --render: write the pictures into DIR\n"
+         "  --jobs N             with --render: draw N graphs at a time (default: the\n"
+         "                       cores graf may run on)\n"
          "  --help               show this text\n"
          "  --version            show the version\n\n"
          "Keys are read from the window (or the terminal), or from standard input when it\n"
          "is a pipe or a file. In the terminal F12 stands for Ctrl+Break, Ctrl+S for Pause\n"
          "and Ctrl+P for Ctrl+PrtSc; Ctrl+Z suspends. Graph files NAME.grf are kept in\n"
          "the directory graf was started in (or --dir).\n"
-         "Exit status: 0 after a normal end, 1 after an unrecoverable error, 2 for bad\n"
-         "options, 128 + N after SIGINT, SIGTERM or SIGHUP (signal N).\n";
+         "Exit status: 0 after a normal end; 1 after an unrecoverable error, or when a\n"
+         "picture, snapshot or recording could not be written; 2 for bad options;\n"
+         "128 + N after SIGINT, SIGTERM or SIGHUP (signal N).\n";
 }
 
 }  // namespace graf::app

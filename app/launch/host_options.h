@@ -13,6 +13,9 @@ namespace graf::app {
 struct HostOptions {
   bool headless = false;
   bool terminal = false;  // the screen and keys in the terminal graf was started from
+  // The window and nothing else: without it the run fails rather than going on in the
+  // terminal.
+  bool window = false;
   std::string terminal_drawing = "cells";  // cells, pixels (sixel) or auto
   std::string terminal_colours;            // 24bit, 256, 16 or none; empty: what the terminal has
   int scale = 0;                           // 0: the largest integer scale that fits the desktop
@@ -29,6 +32,7 @@ struct HostOptions {
   bool render = false;
   std::vector<std::string> render_graphs;
   std::string render_out;
+  unsigned render_jobs = 0;  // graphs drawn at a time; 0: one per core the process may use
 };
 
 struct ShowHelp {};

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "host/text/font.h"
+#include "host/text/printable_text.h"
 #ifdef _WIN32
 #include "host/windows/documents_folder.h"
 #include "host/windows/end_signals.h"
@@ -19,15 +22,14 @@
 #else
 #include "host/posix/documents_folder.h"
 #include "host/posix/end_signals.h"
+#include "host/sdl/window_module.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #endif
-#if GRAF_WITH_WINDOW
-#include "host/sdl/sdl_audio.h"
-#include "host/sdl/window_host.h"
-#endif
 #if GRAF_WITH_WEB
 #include "host/web/web_host.h"
+#elif !defined(_WIN32)
+#include "app/launch/window_choice.h"
 #endif
 
 namespace {
@@ -35,7 +37,9 @@ namespace {
 using graf::app::HostOptions;
 using graf::app::Start;
 
-// Runs the program on one assembled back end and lets it report what it left undone.
+// Runs the program on one assembled back end and lets it report what it left undone: a
+// snapshot, a recording or a Print Screen picture that could not be written makes a run
+// that ended well end with status 1 (a signal's status stays, as shells expect).
 template <typename BackEnd>
 int runOn(BackEnd& back_end, const Start& start) {
   int status = 0;
@@ -44,8 +48,8 @@ int runOn(BackEnd& back_end, const Start& start) {
     graf::app::Program program(console, start.first_graph);
     status = program.run();
   }
-  back_end.finish();
-  return status;
+  const bool records_whole = back_end.finish();
+  return status == 0 && !records_whole ? 1 : status;
 }
 
 int runHeadless(const HostOptions& options, const Start& start) {
@@ -60,6 +64,16 @@ int runTerminal(const HostOptions&, const Start&) {
   std::cerr << "graf: this build has no terminal screen; run graf or graf --headless\n";
   return 1;
 }
+
+// The window of the Windows build: GDI and waveOut, no module to load.
+int runWindow(const HostOptions& options, const Start& start) {
+  graf::host::WindowsHost window({.scale = options.scale,
+                                  .fullscreen = options.fullscreen,
+                                  .start_directory = start.directory,
+                                  .snapshot_png = options.snapshot_png,
+                                  .wav = options.wav});
+  return runOn(window, start);
+}
 #else
 graf::host::TerminalDrawing drawingOf(const std::string& name) {
   if (name == "pixels") return graf::host::TerminalDrawing::kPixels;
@@ -67,59 +81,58 @@ graf::host::TerminalDrawing drawingOf(const std::string& name) {
   return graf::host::TerminalDrawing::kCells;
 }
 
-int runTerminal(const HostOptions& options, const Start& start) {
+// `sound` is the window module when one is loaded: it has the sound device.
+int runTerminal(const HostOptions& options, const Start& start,
+                graf::host::WindowModule* sound = nullptr) {
   graf::host::TerminalOptions terminal_options{
       .start_directory = start.directory,
       .colours = graf::host::parseColourDepth(options.terminal_colours),
       .drawing = drawingOf(options.terminal_drawing),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
-#if GRAF_WITH_WINDOW && !GRAF_WITH_WEB
+#if !GRAF_WITH_WEB
   // The tune and the bell through the sound device, as in the window.
-  terminal_options.sound_device =
-      [](graf::host::WavWriter* wav) -> std::unique_ptr<graf::host::ToneOutput> {
-    auto audio = std::make_unique<graf::host::SdlAudio>(wav);
-    if (!audio->hasDevice()) return nullptr;
-    return audio;
-  };
+  if (sound == nullptr) sound = graf::app::loadWindowModule().module;
+  if (sound != nullptr) {
+    terminal_options.sound_device = [sound](graf::host::WavWriter* wav, std::string& why_not) {
+      return sound->openSoundDevice(wav, why_not);
+    };
+  }
+#else
+  (void)sound;
 #endif
   graf::host::TerminalHost terminal(terminal_options);
   return runOn(terminal, start);
 }
-#endif
 
 int runWindow(const HostOptions& options, const Start& start) {
-#if defined(_WIN32)
-  graf::host::WindowsHost window({.scale = options.scale,
-                                  .fullscreen = options.fullscreen,
-                                  .start_directory = start.directory,
-                                  .snapshot_png = options.snapshot_png,
-                                  .wav = options.wav});
-  return runOn(window, start);
-#elif GRAF_WITH_WEB
+#if GRAF_WITH_WEB
   // The page is the window of this build; its files are the page's own.
   (void)options;
   (void)start;
   graf::host::WebHost web;
   return runOn(web, Start{});
-#elif GRAF_WITH_WINDOW
-  graf::host::WindowHost window({.scale = options.scale,
-                                 .fullscreen = options.fullscreen,
-                                 .start_directory = start.directory,
-                                 .snapshot_png = options.snapshot_png,
-                                 .wav = options.wav});
-  return runOn(window, start);
 #else
-  (void)options;
-  (void)start;
-  std::cerr << "graf: this build has no window; run graf --terminal or graf --headless\n";
+  graf::app::WindowAttempt attempt = graf::app::tryWindow({.scale = options.scale,
+                                                           .fullscreen = options.fullscreen,
+                                                           .start_directory = start.directory,
+                                                           .snapshot_png = options.snapshot_png,
+                                                           .wav = options.wav});
+  if (attempt.window) return runOn(*attempt.window, start);
+  // No display here, or no window module: the terminal graf was started from serves.
+  const bool in_terminal = graf::app::terminalAtHand();
+  if (!options.window && in_terminal) {
+    const int status = runTerminal(options, start, attempt.module);
+    std::cerr << graf::app::ranInTerminalLine(attempt.why_not);
+    return status;
+  }
+  std::cerr << graf::app::noWindowLine(attempt.why_not, in_terminal);
   return 1;
 #endif
 }
+#endif
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runGraf(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = graf::app::parseHostOptions(args);
   if (std::holds_alternative<graf::app::ShowHelp>(parsed)) {
@@ -131,30 +144,50 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (const auto* bad = std::get_if<graf::app::BadOptions>(&parsed)) {
-    std::cerr << "graf: " << bad->message << "\n" << graf::app::usageLine() << "\n";
+    std::cerr << "graf: " << graf::host::printableText(bad->message) << "\n"
+              << graf::app::usageLine() << "\n";
     return 2;
   }
   const auto& options = std::get<HostOptions>(parsed);
-  if (options.render)
-    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out);
+  const graf::host::EndSignals signals;
+  if (options.render) {
+    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out,
+                                                  options.render_jobs);
+  }
   std::filesystem::path documents;
   if (options.dir_documents) {
     std::string why;
     if (const auto folder = graf::host::documentsFolder("graf", why)) {
       documents = *folder;
     } else {
-      std::cerr << "graf: no documents folder (" << why << "); keeping files here\n";
+      std::cerr << "graf: no documents folder (" << graf::host::printableText(why)
+                << "); keeping files here\n";
     }
   }
   std::error_code ec;
   if (!options.start_directory.empty() &&
       !std::filesystem::is_directory(options.start_directory, ec)) {
-    std::cerr << "graf: --dir " << options.start_directory << " is not a directory\n"
+    std::cerr << "graf: --dir " << graf::host::printableText(options.start_directory)
+              << " is not a directory\n"
               << graf::app::usageLine() << "\n";
     return 2;
   }
   const Start start = graf::app::startFrom(options, documents);
-  const graf::host::EndSignals signals;
   if (options.terminal) return runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A host that cannot be set up (no descriptor, thread or memory to be had) is a line
+  // and a failure, never an abort: the back ends' guards have restored what they took.
+  try {
+    return runGraf(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "graf: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "graf: " << graf::host::printableText(e.what()) << "\n";
+  }
+  return 1;
 }

@@ -1,37 +1,41 @@
 #pragma once
 
-// Graph files drawn to pictures without a person: each graph goes through the program as
-// if it had been opened with its banner key pressed, and its chart is written as a PNG.
+// One graph file drawn to a picture without a person: the graph goes through the program
+// as if it had been opened with its banner key pressed, and its chart is written as a PNG
+// beside its target, to be put in place when whole.
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#ifdef _WIN32
+#include "host/windows/file_replacement.h"
+#else
+#include "host/posix/file_replacement.h"
+#endif
 
 namespace graf::app {
 
-// Draws `graph` on a headless host and writes the chart to `png`; returns the message of
-// what went wrong (the error's message when the program could not draw it).
-std::optional<std::string> renderGraph(const std::filesystem::path& graph,
-                                       const std::filesystem::path& png);
-
-// NAME.png beside the graph, or in `out_dir` when given.
-std::filesystem::path renderedName(const std::filesystem::path& graph,
-                                   const std::filesystem::path& out_dir);
-
-// A file name made safe to print: control characters shown as escapes.
-std::string printableName(const std::string& name);
-
-struct RenderReport {
-  // One line per failure: "NAME: message".
-  std::function<void(const std::string& line)> failure;
-  // Called after each graph with the count done so far; may be empty.
-  std::function<void(std::size_t done, std::size_t total)> progress;
+// A chart drawn and written whole to a file of its own, or the reason it is not.
+struct DrawnChart {
+  std::optional<std::string> failure;
+  std::unique_ptr<host::FileReplacement> file;  // when drawn
+  std::filesystem::path png;
 };
 
-// Renders every graph; returns the exit status: 0 when all were written, 1 otherwise.
-int renderGraphs(const std::vector<std::string>& graphs, const std::filesystem::path& out_dir,
-                 const RenderReport& report);
+// Draws `graph` (any host path) on a headless host and writes the chart beside `png`.
+// The failure is the error's message when the program could not draw it. After an end
+// signal there is neither a file nor a failure.
+DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::path& png);
+
+// Syncs the chart's file and renames it over its picture (its folder is left for the
+// caller to sync); the reason when that failed. After an end signal the file is
+// abandoned and nothing is returned.
+std::optional<std::string> putInPlace(DrawnChart& chart);
+
+// Both: the picture drawn and put in place, or why not.
+std::optional<std::string> renderGraph(const std::filesystem::path& graph,
+                                       const std::filesystem::path& png);
 
 }  // namespace graf::app

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "app/launch/render_graphs.h"
+#include "app/launch/render_jobs.h"
 
 namespace graf::app {
 
@@ -18,7 +18,7 @@ constexpr std::size_t kProgressFrom = 10;
 }  // namespace
 
 int renderGraphsToStandardError(const std::vector<std::string>& graphs,
-                                const std::filesystem::path& out_dir) {
+                                const std::filesystem::path& out_dir, unsigned jobs) {
   const bool show_progress = graphs.size() > kProgressFrom && ::isatty(STDERR_FILENO) == 1;
   bool progress_shown = false;
   auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
@@ -41,7 +41,7 @@ int renderGraphsToStandardError(const std::vector<std::string>& graphs,
       progress_shown = done < total;
     };
   }
-  return renderGraphs(graphs, out_dir, report);
+  return renderGraphs(graphs, out_dir, jobs != 0 ? jobs : availableCores(), report);
 }
 
 }  // namespace graf::app

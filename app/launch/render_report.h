@@ -9,8 +9,9 @@
 
 namespace graf::app {
 
-// Renders every graph; returns the exit status: 0 when all were written, 1 otherwise.
+// Renders every graph, `jobs` at a time (0: one per core this process may run on);
+// returns the exit status: 0 when all were written, 1 otherwise, 128 + N after signal N.
 int renderGraphsToStandardError(const std::vector<std::string>& graphs,
-                                const std::filesystem::path& out_dir);
+                                const std::filesystem::path& out_dir, unsigned jobs);
 
 }  // namespace graf::app

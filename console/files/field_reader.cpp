@@ -16,8 +16,9 @@ constexpr int kCarriageReturn = 13;
 constexpr int kQuote = 34;
 constexpr int kComma = 44;
 // A text holds at most this many bytes; a longer field, of either kind, is refused rather
-// than gathered without bound from an arbitrary file. The bytes a field drops count too,
-// so that a run of zeros cannot keep one field going for ever.
+// than gathered without bound from an arbitrary file. Only the bytes a field keeps count:
+// the ones it drops never reach a text. A run of them ends with the file, and the check
+// before every block read lets Ctrl+Break and the end signals in meanwhile.
 constexpr std::size_t kMaxFieldBytes = 32767;
 
 class FieldScanner {
@@ -37,8 +38,10 @@ class FieldScanner {
   std::string quoted() {
     std::string bytes;
     for (int byte = in_.next(); byte != kEnd && byte != kQuote; byte = in_.next()) {
-      count();
-      if (byte != 0) bytes += static_cast<char>(byte);
+      if (byte == 0)
+        in_.skipRun(0);
+      else
+        keep(bytes, byte);
     }
     afterField();
     return bytes;
@@ -57,14 +60,17 @@ class FieldScanner {
         afterField();
         return bytes;
       }
-      count();
       if (byte == kCarriageReturn) {
         after_line_feed = false;
         continue;
       }
       after_line_feed = byte == kLineFeed;
-      if (byte == 0 || (byte == kLineFeed && kind == FieldKind::kText)) continue;
-      bytes += static_cast<char>(byte);
+      if (byte == 0) {
+        in_.skipRun(0);
+        continue;
+      }
+      if (byte == kLineFeed && kind == FieldKind::kText) continue;
+      keep(bytes, byte);
     }
   }
 
@@ -87,13 +93,12 @@ class FieldScanner {
     if (byte != kEnd && byte != kLineFeed) in_.putBack(static_cast<std::uint8_t>(byte));
   }
 
-  void count() {
-    if (field_bytes_ == kMaxFieldBytes) raiseError(kOutOfStringSpace);
-    ++field_bytes_;
+  static void keep(std::string& bytes, int byte) {
+    if (bytes.size() == kMaxFieldBytes) raiseError(kOutOfStringSpace);
+    bytes += static_cast<char>(byte);
   }
 
   FileTable::Input in_;
-  std::size_t field_bytes_ = 0;
 };
 
 // The value of a text field: blanks at its start skipped; then either the part between

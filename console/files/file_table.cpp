@@ -40,9 +40,7 @@ FileTable::FileTable(host::HostFiles& host, FileDevices devices)
     : host_(host), devices_(std::move(devices)) {}
 
 FileTable::~FileTable() {
-  while (!entries_.empty()) {
-    closeEntry(*entries_.front());
-  }
+  abandonAllFiles();
 }
 
 bool FileTable::isOpen(int number) const {
@@ -235,6 +233,12 @@ void FileTable::CloseAllFiles() {
   if (first_error != 0) raiseError(first_error);
 }
 
+void FileTable::abandonAllFiles() {
+  for (const auto& entry : entries_)
+    if (entry->target == Target::kHost) host_.discard(entry->handle);
+  entries_.clear();
+}
+
 FileTable::Input FileTable::input(int number) {
   Entry* entry = validNumber(number) ? find(number) : nullptr;
   if (entry == nullptr) raiseError(kBadFileNameOrNumber);
@@ -254,17 +258,7 @@ int FileTable::readByte(Entry& entry) {
     if (key < 0) entry.data_left = false;
     return key < 0 ? -1 : key & 0xFF;
   }
-  if (entry.position == entry.count) {
-    if (devices_.before_read) devices_.before_read();
-    const host::TransferResult got = host_.read(entry.handle, entry.buffer);
-    if (got.error != 0) raiseError(got.error);
-    entry.position = 0;
-    entry.count = std::min(got.bytes, entry.buffer.size());
-    if (entry.count == 0) {
-      entry.data_left = false;
-      return -1;
-    }
-  }
+  if (entry.position == entry.count && !fillBuffer(entry)) return -1;
   const std::uint8_t byte = entry.buffer[entry.position++];
   if (byte == kEndOfFileMark && !entry.is_device) {
     entry.data_left = false;
@@ -273,12 +267,39 @@ int FileTable::readByte(Entry& entry) {
   return byte;
 }
 
+bool FileTable::fillBuffer(Entry& entry) {
+  if (devices_.before_read) devices_.before_read();
+  const host::TransferResult got = host_.read(entry.handle, entry.buffer);
+  if (got.error != 0) raiseError(got.error);
+  entry.position = 0;
+  entry.count = std::min(got.bytes, entry.buffer.size());
+  if (entry.count == 0) entry.data_left = false;
+  return entry.count != 0;
+}
+
+void FileTable::skipRun(Entry& entry, std::uint8_t byte) {
+  if (entry.put_back >= 0) {
+    if (entry.put_back != byte) return;
+    entry.put_back = -1;
+  }
+  // The end-of-file mark ends a disk file; it is never passed over here.
+  if (entry.target != Target::kHost || (byte == kEndOfFileMark && !entry.is_device)) return;
+  while (entry.data_left) {
+    while (entry.position < entry.count && entry.buffer[entry.position] == byte) ++entry.position;
+    if (entry.position < entry.count || !fillBuffer(entry)) return;
+  }
+}
+
 int FileTable::Input::next() {
   return table_.readByte(entry_);
 }
 
 void FileTable::Input::putBack(std::uint8_t byte) {
   entry_.put_back = byte;
+}
+
+void FileTable::Input::skipRun(std::uint8_t byte) {
+  table_.skipRun(entry_, byte);
 }
 
 bool FileTable::Input::isDevice() const {

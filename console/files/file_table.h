@@ -30,8 +30,8 @@ struct FileDevices {
 class FileTable {
  public:
   FileTable(host::HostFiles& host, FileDevices devices);
-  // Writes back and closes what is still open; failures can no longer be reported here,
-  // so the program's end closes its files through CloseAllFiles first.
+  // Abandons what is still open: a table that goes without an end having closed its
+  // files belongs to a run that did not finish, whose half-written files must not count.
   ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
@@ -43,6 +43,9 @@ class FileTable {
   void WriteItem(int number, float value);
   void CloseFile(int number);
   void CloseAllFiles();
+  // Closes every file keeping nothing written since it was opened: a file being saved
+  // leaves the one it would replace as it was. For a run that was cut short.
+  void abandonAllFiles();
 
   bool isOpen(int number) const;
 
@@ -53,6 +56,9 @@ class FileTable {
     int next();
     // The byte just read comes again at the next call.
     void putBack(std::uint8_t byte);
+    // Passes over the bytes equal to `byte` that come next, a block at a time, so that a
+    // long run of bytes a field drops costs little more than reading it.
+    void skipRun(std::uint8_t byte);
     // A device: nothing is read ahead after a carriage return.
     bool isDevice() const;
 
@@ -83,6 +89,9 @@ class FileTable {
   int closeEntry(Entry& entry);
   void removeEntry(Entry& entry);
   int readByte(Entry& entry);
+  void skipRun(Entry& entry, std::uint8_t byte);
+  // Reads the next block of a disk file into the buffer; false at the end of the file.
+  bool fillBuffer(Entry& entry);
 
   host::HostFiles& host_;
   FileDevices devices_;

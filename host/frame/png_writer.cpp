@@ -4,21 +4,25 @@
 #include <zlib.h>
 
 #include <array>
-#include <cstdio>
-#include <memory>
 
 namespace graf::host {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
 
 // Sixteen colours fit four bits a pixel: half the bytes to compress. Screens are long
 // runs of one colour, which run-length matching finds at a fraction of the default cost,
-// so that a chart is written in well under a millisecond.
-bool writeIndexedPng(std::FILE* file, const Frame& frame, const Palette& palette) {
+// so that a chart is written in well under a millisecond. The picture is made in memory (a
+// chart is a few kilobytes) and written in one piece, so that a failing disk is one system
+// call's error rather than one inside libpng.
+bool encodeIndexedPng(std::vector<std::uint8_t>& bytes, const Frame& frame,
+                      const Palette& palette) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -26,7 +30,7 @@ bool writeIndexedPng(std::FILE* file, const Frame& frame, const Palette& palette
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, appendBytes, flushNothing);
   png_set_IHDR(png, info, kFrameWidthPx, kFrameHeightPx, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::array<png_color, 16> colours{};
@@ -53,14 +57,11 @@ bool writeIndexedPng(std::FILE* file, const Frame& frame, const Palette& palette
 
 }  // namespace
 
-bool writePng(const std::string& path, const Frame& frame, const Palette& palette) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  const bool written = writeIndexedPng(file.get(), frame, palette);
-  const bool closed = std::fclose(file.release()) == 0;
-  if (written && closed) return true;
-  std::remove(path.c_str());  // no half-written picture is left behind
-  return false;
+std::vector<std::uint8_t> encodePng(const Frame& frame, const Palette& palette) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(16 * 1024);
+  if (!encodeIndexedPng(bytes, frame, palette)) bytes.clear();
+  return bytes;
 }
 
 }  // namespace graf::host

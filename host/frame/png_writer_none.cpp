@@ -4,8 +4,8 @@ namespace graf::host {
 
 // A build without libpng (-DGRAF_PNG=OFF) has no snapshots; asking for one fails as a
 // file that cannot be written does.
-bool writePng(const std::string&, const Frame&, const Palette&) {
-  return false;
+std::vector<std::uint8_t> encodePng(const Frame&, const Palette&) {
+  return {};
 }
 
 }  // namespace graf::host

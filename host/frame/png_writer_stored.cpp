@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "host/frame/png_writer.h"
@@ -104,21 +102,10 @@ Bytes indexedPng(const Frame& frame, const Palette& palette) {
   return png;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
-bool writePng(const std::string& path, const Frame& frame, const Palette& palette) {
-  const Bytes png = indexedPng(frame, palette);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
-  const bool closed = std::fclose(file.release()) == 0;
-  if (written && closed) return true;
-  std::remove(path.c_str());  // no half-written picture is left behind
-  return false;
+std::vector<std::uint8_t> encodePng(const Frame& frame, const Palette& palette) {
+  return indexedPng(frame, palette);
 }
 
 }  // namespace graf::host

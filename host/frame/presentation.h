@@ -51,6 +51,10 @@ class PresentPacing {
   bool due(Nanos now) const { return pending() && now - last_present_ >= refresh_period_; }
   // The rows to present now; counts the present and starts the next period.
   ChangedRows take(Nanos now);
+  // For a display that has just opened: its first present comes `grace` from now (or when
+  // the program waits), so that it shows the first screen the program draws, not the
+  // empty frame followed a whole period later by that screen.
+  void awaitFirstFrame(Nanos now, Nanos grace) { last_present_ = now - refresh_period_ + grace; }
   long presentCount() const { return present_count_; }
 
  private:

@@ -26,9 +26,11 @@ class RunRecords {
   Display& display(Display& display);
   // The open WAV file, or nullptr.
   WavWriter* wav() { return wav_.get(); }
-  // Closes the WAV file and reports a snapshot that was not written; call once the sound
-  // has stopped. `screen_shown` is false when no screen ever opened, so no picture was due.
-  void finish(bool screen_shown = true);
+  // Closes the WAV file and reports a snapshot or a recording that was not written whole,
+  // one line each with the reason; call once the sound has stopped. `screen_shown` is false
+  // when no screen ever opened, so no picture was due. False when something asked for was
+  // not written: the run then ends with status 1.
+  bool finish(bool screen_shown = true);
 
  private:
   std::string snapshot_png_;
@@ -37,6 +39,7 @@ class RunRecords {
   std::unique_ptr<WavWriter> wav_;
   std::optional<SnapshotDisplay> snapshot_;
   bool finished_ = false;
+  bool whole_ = true;
 };
 
 }  // namespace graf::host

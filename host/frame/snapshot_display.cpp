@@ -1,6 +1,6 @@
 #include "host/frame/snapshot_display.h"
 
-#include "host/frame/png_writer.h"
+#include "host/frame/png_file.h"
 
 namespace graf::host {
 
@@ -11,7 +11,11 @@ bool SnapshotDisplay::open(const Frame& frame, const Palette& palette) {
 }
 
 void SnapshotDisplay::close() {
-  if (frame_ && palette_) written_ = writePng(path_, *frame_, *palette_);
+  if (frame_ && palette_) {
+    const auto failure = writePng(path_, *frame_, *palette_);
+    written_ = !failure;
+    failure_ = failure.value_or("");
+  }
   inner_.close();
 }
 

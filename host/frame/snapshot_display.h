@@ -18,8 +18,9 @@ class SnapshotDisplay final : public Display {
   void showDocumentName(std::string_view name) override { inner_.showDocumentName(name); }
   void setTextSource(TextRows rows) override { inner_.setTextSource(std::move(rows)); }
 
-  // False when the snapshot could not be written.
+  // False when the snapshot could not be written; failure() tells why.
   bool written() const { return written_; }
+  const std::string& failure() const { return failure_; }
 
  private:
   Display& inner_;
@@ -27,6 +28,7 @@ class SnapshotDisplay final : public Display {
   const Frame* frame_ = nullptr;
   const Palette* palette_ = nullptr;
   bool written_ = false;
+  std::string failure_ = "the screen never opened";
 };
 
 }  // namespace graf::host

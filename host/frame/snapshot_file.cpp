@@ -1,59 +1,62 @@
 #include "host/frame/snapshot_file.h"
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <unistd.h>
-#endif
-
-#include <cerrno>
 #include <cstdio>
-#include <system_error>
 
+#include "host/frame/png_file.h"
 #include "host/frame/png_writer.h"
+#ifdef _WIN32
+#include "host/windows/file_replacement.h"
+#else
+#include "host/posix/file_replacement.h"
+#endif
+#include "host/text/printable_text.h"
 
 namespace graf::host {
 namespace {
 
-std::filesystem::path snapshotName(int number) {
+std::string snapshotName(int number) {
   char name[32];
   std::snprintf(name, sizeof name, "graf-%04d.png", number);
   return name;
 }
 
-// Creates the file only if no file has the name: a descriptor, or -1 with errno.
-int claimName(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-#endif
-}
-
 }  // namespace
 
-std::optional<std::filesystem::path> SnapshotFiles::save(const Frame& frame,
-                                                         const Palette& palette) {
-  // Claiming the name with O_EXCL means another program's file of that name, even one
-  // made a moment ago, is never written over.
+SavedSnapshot SnapshotFiles::save(const Frame& frame, const Palette& palette) {
+  SavedSnapshot saved = saveUnderFreeName(frame, palette);
+  any_failed_ = any_failed_ || saved.path.empty();
+  return saved;
+}
+
+SavedSnapshot SnapshotFiles::saveUnderFreeName(const Frame& frame, const Palette& palette) {
+  const std::vector<std::uint8_t> bytes = encodePng(frame, palette);
+  if (bytes.empty()) return {.failure = kNoPngSupport};
+  FileReplacement file(directory_, ".png", FileReplacement::Temporary::kUnnamed);
+  if (!file.write(bytes)) return {.failure = file.failure()};
+  // A name is claimed only by the finished picture, and never over a file of that name,
+  // even one another program made a moment ago.
   constexpr int kMaxNumber = 99999;
   for (; next_number_ <= kMaxNumber; ++next_number_) {
-    const auto path = directory_ / snapshotName(next_number_);
-    const int fd = claimName(path);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return std::nullopt;
+    const std::string name = snapshotName(next_number_);
+    switch (file.placeNew(name)) {
+      case FileReplacement::Placed::kPlaced:
+        ++next_number_;
+        return {.path = directory_ / name};
+      case FileReplacement::Placed::kNameTaken:
+        continue;
+      case FileReplacement::Placed::kFailed:
+        return {.failure = file.failure()};
     }
-    ::close(fd);
-    ++next_number_;
-    if (writePng(path.string(), frame, palette)) return path;
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return std::nullopt;
   }
-  return std::nullopt;
+  return {.failure = "every name up to " + snapshotName(kMaxNumber) + " is taken"};
+}
+
+std::string SnapshotFiles::saveWithNote(const Frame& frame, const Palette& palette) {
+  const SavedSnapshot saved = save(frame, palette);
+  if (!saved.path.empty())
+    return "graf: screen saved to " + printableText(saved.path.string()) + "\n";
+  return "graf: could not save the screen in " + printableText(directory_.string()) + ": " +
+         printableText(saved.failure) + "\n";
 }
 
 }  // namespace graf::host

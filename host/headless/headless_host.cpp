@@ -49,14 +49,14 @@ HeadlessHost::~HeadlessHost() {
   finish();
 }
 
-void HeadlessHost::finish() {
+bool HeadlessHost::finish() {
   tone_.stop();
   if (recorder_) {
     tone_.recordTo(nullptr);
     recorder_->finish();
     recorder_.reset();
   }
-  records_.finish();
+  return records_.finish();
 }
 
 }  // namespace graf::host

@@ -59,8 +59,9 @@ class HeadlessHost {
   // The captured streams, or nullptr when the process's own are used.
   CapturedStreams* captured() { return captured_; }
 
-  // Stops the sound and writes what was asked for (the WAV, the snapshot's report).
-  void finish();
+  // Stops the sound and writes what was asked for (the WAV, the snapshot's report); false
+  // when something asked for could not be written.
+  bool finish();
 
  private:
   std::unique_ptr<HostFiles> own_files_;

@@ -34,13 +34,13 @@ std::optional<std::vector<std::string>> listDirectory(int dir_fd) {
   return names;
 }
 
-// The typed name or its lower-case form, when an entry has it: the two that matchEntry
-// prefers, found without listing a directory that may hold thousands of graphs.
+// The first of the names that matchEntry prefers that an entry has, found without
+// listing a directory that may hold thousands of graphs.
 std::optional<std::string> presentByName(int dir_fd, const std::string& typed) {
-  struct stat st {};
-  if (fstatat(dir_fd, typed.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return typed;
-  const std::string lower = newEntryName(typed);
-  if (lower != typed && fstatat(dir_fd, lower.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return lower;
+  for (std::string& name : preferredEntryNames(typed)) {
+    struct stat st {};
+    if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return std::move(name);
+  }
   return std::nullopt;
 }
 

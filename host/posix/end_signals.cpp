@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <system_error>
@@ -19,7 +20,10 @@ constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 // A signal handler can reach nothing but globals, so these are the only ones: the signal
 // caught and the pipe that wakes a waiting poll. The descriptors are set before the
 // handlers are installed and cleared after they are removed.
-volatile std::sig_atomic_t g_caught = 0;
+// An atomic rather than a volatile sig_atomic_t: --render's jobs read it on threads of
+// their own while the handler writes it. Lock-free, so the handler may touch it.
+std::atomic<int> g_caught{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 int g_wake_read = -1;
 int g_wake_write = -1;
 
@@ -27,7 +31,8 @@ struct sigaction g_previous[std::size(kEndSignals) + std::size(kIgnoredSignals)]
 
 extern "C" void onEndSignal(int signal_number) {
   const int saved_errno = errno;
-  if (g_caught == 0) g_caught = signal_number;
+  int none = 0;
+  g_caught.compare_exchange_strong(none, signal_number);
   const char byte = 1;
   // Async-signal-safe; a full pipe already wakes the poll.
   [[maybe_unused]] const ssize_t n = ::write(g_wake_write, &byte, 1);
@@ -51,7 +56,7 @@ EndSignals::EndSignals() {
     throw std::system_error(errno, std::generic_category(), "signal pipe");
   g_wake_read = fds[0];
   g_wake_write = fds[1];
-  g_caught = 0;
+  g_caught.store(0);
   std::size_t i = 0;
   for (const int s : kEndSignals) {
     // A signal ignored from the start stays ignored, as nohup and a shell's background
@@ -73,7 +78,7 @@ EndSignals::~EndSignals() {
 }
 
 int EndSignals::caught() {
-  return g_caught;
+  return g_caught.load();
 }
 
 int EndSignals::wakeFd() {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <random>
 #include <system_error>
 
 #include "host/posix/beneath_path.h"
@@ -19,29 +18,18 @@ namespace {
 
 using namespace error_number;
 
-constexpr int kTemporaryNameTries = 100;
-
 std::string absolutePath(const std::string& directory) {
   char resolved[PATH_MAX];
   if (realpath(directory.c_str(), resolved) == nullptr) return {};
   return resolved;
 }
 
-// A hidden name beside the target, which no typed name can reach (a component never
-// begins with a point).
-std::string temporaryName(const std::string& target) {
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  thread_local std::minstd_rand random(std::random_device{}());
-  std::string name = "." + target + ".";
-  for (int i = 0; i < 6; ++i) name += kDigits[random() % 36];
-  return name;
-}
-
 }  // namespace
 
-PosixFiles::PosixFiles(const std::string& start_directory)
+PosixFiles::PosixFiles(const std::string& start_directory, ReplacementOptions replacements)
     : root_fd_(::open(start_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      root_path_(absolutePath(start_directory)) {
+      root_path_(absolutePath(start_directory)),
+      replacement_options_(std::move(replacements)) {
   if (root_fd_ < 0)
     throw std::system_error(errno, std::generic_category(), "start directory " + start_directory);
 }
@@ -91,38 +79,20 @@ OpenResult PosixFiles::open(std::string_view full_name, OpenMode mode) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (mode != OpenMode::kWrite) {
-    open_[fd] = {};
+    open_.emplace(fd, std::nullopt);
     return {.handle = fd};
   }
   // The existing file was opened for writing only to learn that it may be written; it
   // is replaced, never changed in place.
   if (fd >= 0) ::close(fd);
-  return openReplacement(entry.directory.release(), entry.name,
-                         entry.exists ? &entry.status : nullptr);
-}
-
-OpenResult PosixFiles::openReplacement(int directory, const std::string& target,
-                                       const struct stat* old) {
-  DirFd dir(directory);
-  for (int i = 0; i < kTemporaryNameTries; ++i) {
-    std::string temporary = temporaryName(target);
-    const int fd = openat(dir.get(), temporary.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return {.error = errorNumberFor(errno, FileStep::kOpenForWriting)};
-    }
-    if (old != nullptr) {
-      // The graph keeps its permissions and, where the process may give them, its owner.
-      fchmod(fd, old->st_mode & 07777);
-      if (old->st_uid != geteuid() || old->st_gid != getegid()) {
-        [[maybe_unused]] const int ignored = fchown(fd, old->st_uid, old->st_gid);
-      }
-    }
-    open_[fd] = {dir.release(), std::move(temporary), target};
-    return {.handle = fd};
-  }
-  return {.error = kTooManyFiles};
+  int error = 0;
+  auto replacement =
+      ReplacementFile::create(std::move(entry.directory), entry.name,
+                              entry.exists ? &entry.status : nullptr, replacement_options_, error);
+  if (!replacement) return {.error = errorNumberFor(error, FileStep::kOpenForWriting)};
+  const int handle = replacement->fd();
+  open_.emplace(handle, std::move(replacement));
+  return {.handle = handle};
 }
 
 bool PosixFiles::isDevice(FileHandle) {
@@ -137,40 +107,25 @@ int PosixFiles::transferError(int host_errno) {
 int PosixFiles::close(FileHandle handle) {
   const auto it = open_.find(handle);
   if (it == open_.end()) return kPathFileAccessError;
-  const Replacement replacement = it->second;
+  std::optional<ReplacementFile> replacement = std::move(it->second);
   open_.erase(it);
-  if (replacement.directory < 0) {
+  if (!replacement) {
     // The descriptor is gone after close even when it reports a failure; never retry it.
     if (::close(handle) == 0 || errno == EINTR) return kNone;
     return transferError(errno);
   }
-  DirFd dir(replacement.directory);
-  int failure = 0;
-  // A file system that cannot sync (EINVAL) has still taken every byte.
-  if (fsync(handle) != 0 && errno != EINVAL) failure = errno;
-  if (::close(handle) != 0 && failure == 0 && errno != EINTR) failure = errno;
-  if (failure == 0 && renameat(dir.get(), replacement.temporary.c_str(), dir.get(),
-                               replacement.target.c_str()) != 0)
-    failure = errno;
-  if (failure != 0) {
-    unlinkat(dir.get(), replacement.temporary.c_str(), 0);
-    return transferError(failure);
-  }
-  // The new name itself survives a crash.
-  fsync(dir.get());
-  return kNone;
+  const int failure = replacement->commit();
+  return failure == 0 ? kNone : transferError(failure);
 }
 
 int PosixFiles::discard(FileHandle handle) {
   const auto it = open_.find(handle);
   if (it == open_.end()) return kPathFileAccessError;
-  const Replacement replacement = it->second;
+  if (it->second)
+    it->second->abandon();
+  else
+    ::close(handle);
   open_.erase(it);
-  ::close(handle);
-  if (replacement.directory >= 0) {
-    unlinkat(replacement.directory, replacement.temporary.c_str(), 0);
-    ::close(replacement.directory);
-  }
   return kNone;
 }
 

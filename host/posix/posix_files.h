@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sys/stat.h>
-
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "host/host_files.h"
+#include "host/posix/replacement_file.h"
 
 namespace graf::host {
 
@@ -13,12 +13,13 @@ namespace graf::host {
 // the root. Each component is found without regard to case; new files get lower-case
 // names. Every name is resolved beneath the start directory, links included. Only
 // regular files are opened. A file opened for writing is written to a new file beside it
-// that replaces it, under the name found and with its permissions, only when closed
-// complete and synced.
+// (an unnamed one where the file system has them) that replaces it, under the name found
+// and with its permissions, only when closed complete and synced; discarding it, or the
+// end of the process, leaves the old file as it was.
 class PosixFiles final : public HostFiles {
  public:
   // Throws std::system_error when the start directory cannot be opened.
-  explicit PosixFiles(const std::string& start_directory);
+  explicit PosixFiles(const std::string& start_directory, ReplacementOptions replacements = {});
   ~PosixFiles() override;
   PosixFiles(const PosixFiles&) = delete;
   PosixFiles& operator=(const PosixFiles&) = delete;
@@ -34,21 +35,15 @@ class PosixFiles final : public HostFiles {
   int truncate(FileHandle handle) override;
 
  private:
-  // A file being written under a temporary name in `directory`, to become `target`.
-  struct Replacement {
-    int directory = -1;
-    std::string temporary;
-    std::string target;
-  };
-
-  OpenResult openReplacement(int directory, const std::string& target, const struct stat* old);
   int transferError(int host_errno);
 
   // The start directory stays reachable through this descriptor even if the process
   // changes its working directory; its absolute path places absolute links.
   int root_fd_;
   std::string root_path_;
-  std::unordered_map<FileHandle, Replacement> open_;  // a regular file or a replacement
+  ReplacementOptions replacement_options_;
+  // Every open handle: a regular file as it is, or a replacement being written.
+  std::unordered_map<FileHandle, std::optional<ReplacementFile>> open_;
 };
 
 }  // namespace graf::host

@@ -14,22 +14,20 @@
 
 namespace graf::host {
 
-SdlAudio::SdlAudio(WavWriter* wav) {
-  openDevice();
-  if (device_ == 0) {
-    without_device_ = std::make_unique<TickThread>(wav);
-  } else if (wav != nullptr) {
-    recording_ = std::make_unique<ToneRecordingThread>(*wav);
-  }
+std::unique_ptr<SdlAudio> SdlAudio::open(WavWriter* wav, std::string& why_not) {
+  std::unique_ptr<SdlAudio> audio(new SdlAudio());
+  if (!audio->openDevice(why_not)) return nullptr;
+  if (wav != nullptr) audio->recording_ = std::make_unique<ToneRecordingThread>(*wav);
+  return audio;
 }
 
-void SdlAudio::openDevice() {
+bool SdlAudio::openDevice(std::string& why_not) {
   // The program's other threads start after this, so only the libraries' chatter is lost.
   const MutedStandardError muted;
   // Without a sound card the subsystem still starts; only the open tells.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    device_error_ = SDL_GetError();
-    return;
+    why_not = SDL_GetError();
+    return false;
   }
   subsystem_ = true;
   SDL_AudioSpec want{};
@@ -43,14 +41,17 @@ void SdlAudio::openDevice() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
-    device_error_ = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    why_not = SDL_GetError();
+    // The subsystem stays up: quitting it joins SDL's hot-plug thread, which sleeps a
+    // tenth of a second between looks, and the start must not wait for that. The
+    // process's end takes the thread with it.
     subsystem_ = false;
-    return;
+    return false;
   }
   rate_hz_ = static_cast<std::uint32_t>(have.freq);
   renderer_.emplace(rate_hz_);
   muteAlsaErrors();
+  return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -60,7 +61,6 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::start(TickSink& sink) {
-  if (without_device_) return without_device_->start(sink);
   if (running_.exchange(true)) return;
   sink_ = &sink;
   SDL_PauseAudioDevice(device_, 0);
@@ -76,7 +76,6 @@ void SdlAudio::wakeDevice(bool tick_wanted) {
 }
 
 void SdlAudio::holdTick() {
-  if (without_device_) return without_device_->holdTick();
   // No rest begins while the program's thread holds or waits for the device.
   {
     std::lock_guard lock(rest_mutex_);
@@ -87,14 +86,12 @@ void SdlAudio::holdTick() {
 }
 
 void SdlAudio::releaseTick() {
-  if (without_device_) return without_device_->releaseTick();
   SDL_UnlockAudioDevice(device_);
   std::lock_guard lock(rest_mutex_);
   --holders_;
 }
 
 void SdlAudio::waitTick() {
-  if (without_device_) return without_device_->waitTick();
   std::unique_lock lock(wait_mutex_);
   const std::uint64_t seen = ticks_.load(std::memory_order_acquire);
   // The timeout only guards against a device that stops calling back.
@@ -105,7 +102,6 @@ void SdlAudio::waitTick() {
 }
 
 void SdlAudio::stop() {
-  if (without_device_) return without_device_->stop();
   if (!running_.exchange(false)) return;
   // Pausing waits for a callback in progress, which a resting one must end first; none
   // runs after it.

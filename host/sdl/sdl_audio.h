@@ -2,10 +2,13 @@
 
 // The tone generator on an SDL audio device. The device's callback is the tick: it counts
 // ticks in samples, so every entry lasts exactly its tick count, and holdTick() is the
-// device lock. When no device opens, the shared silent tick thread ticks instead.
+// device lock. Where no device opens, chooseToneOutput (host/sound/tone_choice.h) takes the
+// silent tick thread instead.
 //
-// Threads: the program's thread appends and waits; the callback (or the tick thread) runs
-// the sink's tick with the hold lock taken; an optional recording thread writes the WAV.
+// Threads: the program's thread appends and waits; the callback runs the sink's tick with
+// the hold lock taken; an optional recording thread writes the WAV. SDL's hot-plug thread
+// looks for devices while the audio subsystem is up, which after a failed open is the
+// rest of the run (see openDevice).
 //
 // While nothing sounds and nothing is recorded the device rests: after a whole buffer of
 // silence the callback waits, holding the device, until the program's thread wakes it to
@@ -24,7 +27,6 @@
 
 #include "host/host.h"
 #include "host/sound/tick_renderer.h"
-#include "host/sound/tick_thread.h"
 #include "host/sound/tone_recording_thread.h"
 #include "host/sound/wav_writer.h"
 
@@ -35,18 +37,15 @@ class SdlAudio final : public ToneOutput {
   static constexpr std::uint32_t kWantedRateHz = 48000;
   static constexpr std::uint16_t kBufferSamples = 1024;
 
-  // Opens the default device; `wav`, when given, also receives everything played and must
-  // outlive this object. SDL's audio subsystem is initialised here if it is not yet.
-  explicit SdlAudio(WavWriter* wav = nullptr);
+  // The default device, or nullptr with `why_not` set when none opens. `wav`, when given,
+  // also receives everything played and must outlive the device.
+  static std::unique_ptr<SdlAudio> open(WavWriter* wav, std::string& why_not);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  bool hasDevice() const { return device_ != 0; }
-  // The rate the device gave; 0 without a device.
+  // The rate the device gave.
   std::uint32_t sampleRateHz() const { return rate_hz_; }
-  // Why no device opened; empty when one did.
-  const std::string& deviceError() const { return device_error_; }
 
   void start(TickSink& sink) override;
   void holdTick() override;
@@ -55,9 +54,10 @@ class SdlAudio final : public ToneOutput {
   void stop() override;
 
  private:
+  SdlAudio() = default;
   static void callback(void* self, std::uint8_t* stream, int len);
   void fill(std::int16_t* out, std::size_t count);
-  void openDevice();
+  bool openDevice(std::string& why_not);
   void ticked(std::uint32_t count);
   // Ends the callback's rest (if it rests) before the caller takes the device's lock.
   void wakeDevice(bool tick_wanted);
@@ -65,12 +65,8 @@ class SdlAudio final : public ToneOutput {
   std::uint32_t device_ = 0;
   bool subsystem_ = false;
   std::uint32_t rate_hz_ = 0;
-  std::string device_error_;
   std::optional<TickRenderer> renderer_;
   std::unique_ptr<ToneRecordingThread> recording_;
-
-  // Without a device, the silent tick thread every back end has is the tick instead.
-  std::unique_ptr<TickThread> without_device_;
 
   TickSink* sink_ = nullptr;
   std::atomic<bool> running_{false};

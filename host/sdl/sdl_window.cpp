@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "host/frame/picture_fit.h"
+#include "host/frame/program_icon.h"
 #include "host/sdl/sdl_keymap.h"
-#include "host/sdl/window_icon.h"
 #include "host/text/clipboard_text.h"
 #include "host/text/unicode_to_cp437.h"
 
@@ -14,17 +15,8 @@ namespace graf::host {
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
-
-// Drivers that SDL falls back to when no display is reachable: a window there is
-// invisible, so the mode counts as not available unless the user asked for it.
-bool isInvisibleDriver(const char* name) {
-  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
-}
-
-bool driverWasAskedFor(const char* name) {
-  const char* wanted = std::getenv("SDL_VIDEODRIVER");
-  return wanted != nullptr && std::strstr(wanted, name) != nullptr;
-}
+// Time enough for the program to draw its first screen after the window opens.
+constexpr Nanos kFirstFrameGrace = std::chrono::milliseconds(4);
 
 }  // namespace
 
@@ -46,18 +38,9 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
     return true;
   }
   failure_reason_.clear();
-  // The desktop matches the window to graf.desktop by its class, whatever the binary is
-  // called; a class given in the environment still wins.
-  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "graf", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    failure_reason_ = std::string("no display available: ") + SDL_GetError();
-    return false;
-  }
-  video_initialized_ = true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || (isInvisibleDriver(driver) && !driverWasAskedFor(driver))) {
-    failure_reason_ = std::string("no display available (SDL video driver \"") +
-                      (driver ? driver : "none") + "\")";
+  video_.emplace();
+  if (!video_->unavailable().empty()) {
+    failure_reason_ = video_->unavailable();
     close();
     return false;
   }
@@ -98,15 +81,17 @@ bool SdlWindow::open(const Frame& frame, const Palette& palette) {
 
   SDL_StartTextInput();
   pacing_.changedAll();
-  present();
+  pacing_.awaitFirstFrame(clock_.now(), kFirstFrameGrace);
   return true;
 }
 
 void SdlWindow::setIcon() {
+  // The size desktops take for a window's icon and scale from.
+  constexpr int kIconSizePx = 64;
+  std::vector<std::uint8_t> pixels = programIconRgba(kIconSizePx);
   // SDL copies the pixels into the window's icon property; the surface only borrows them.
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(kWindowIconRgba.data()), kWindowIconSizePx, kWindowIconSizePx, 32,
-      kWindowIconSizePx * 4, SDL_PIXELFORMAT_RGBA32);
+      pixels.data(), kIconSizePx, kIconSizePx, 32, kIconSizePx * 4, SDL_PIXELFORMAT_RGBA32);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
@@ -136,8 +121,7 @@ void SdlWindow::close() {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
-  if (video_initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  video_initialized_ = false;
+  video_.reset();
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -289,12 +273,7 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::saveSnapshot() {
   if (frame_ == nullptr || palette_ == nullptr) return;
-  if (const auto path = snapshots_.save(*frame_, *palette_)) {
-    streams_.writeError("graf: screen saved to " + path->string() + "\n");
-  } else {
-    streams_.writeError("graf: could not save the screen in " +
-                        options_.snapshot_directory.string() + "\n");
-  }
+  streams_.writeError(snapshots_.saveWithNote(*frame_, *palette_));
 }
 
 }  // namespace graf::host

@@ -10,12 +10,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/frame/presentation.h"
 #include "host/frame/snapshot_file.h"
 #include "host/host.h"
 #include "host/keyboard/queued_keys.h"
+#include "host/sdl/sdl_video.h"
 
 namespace graf::host {
 
@@ -43,9 +45,15 @@ class SdlWindow final : public Display, public QueuedKeys {
   const std::string& title() const { return title_; }
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
+  // Whether a Print Screen picture could not be saved.
+  bool snapshotFailed() const { return snapshots_.anyFailed(); }
   // Frames shown so far, and the shortest time between two of them.
   long presentCount() const { return pacing_.presentCount(); }
   Nanos refreshPeriod() const { return pacing_.refreshPeriod(); }
+  // Shows what is drawn now, before the program's thread spends a while elsewhere.
+  void presentPending() {
+    if (pacing_.pending()) present();
+  }
   // Ends a wait of the program from any thread: standard input has bytes (or ended).
   void wakeForInput();
 
@@ -74,7 +82,7 @@ class SdlWindow final : public Display, public QueuedKeys {
   std::string title_ = "graf";
   TextRows text_rows_;
 
-  bool video_initialized_ = false;
+  std::optional<SdlVideo> video_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

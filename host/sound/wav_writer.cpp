@@ -22,20 +22,31 @@ void put32(unsigned char* p, std::uint32_t v) {
 
 }  // namespace
 
-std::unique_ptr<WavWriter> WavWriter::create(const std::string& path,
+std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, std::string& why,
                                              std::uint32_t sample_rate_hz) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return nullptr;
-  std::unique_ptr<WavWriter> writer(new WavWriter(file, sample_rate_hz));
-  if (!writer->writeHeader()) return nullptr;
+  std::unique_ptr<WavWriter> writer(new WavWriter(path, sample_rate_hz));
+  if (!writer->writeHeader()) {
+    why = writer->failure();
+    writer->closed_ = true;
+    return nullptr;
+  }
   return writer;
 }
 
-WavWriter::WavWriter(std::FILE* file, std::uint32_t sample_rate_hz)
-    : file_(file), sample_rate_hz_(sample_rate_hz) {}
+WavWriter::WavWriter(const std::filesystem::path& target, std::uint32_t sample_rate_hz)
+    : file_(target, FileReplacement::Temporary::kNamed),
+      sample_rate_hz_(sample_rate_hz),
+      // A tenth of a second of sound between flushes.
+      flush_bytes_(std::max<std::size_t>(2, sample_rate_hz / 10 * 2)) {
+  pending_.reserve(flush_bytes_);
+}
 
 WavWriter::~WavWriter() {
   close();
+}
+
+std::string WavWriter::failure() const {
+  return file_.failure();
 }
 
 bool WavWriter::writeHeader() {
@@ -53,24 +64,22 @@ bool WavWriter::writeHeader() {
   put16(&h[34], 16);
   std::copy_n("data", 4, h.begin() + 36);
   put32(&h[40], data);
-  if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
-  if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) return false;
-  return std::fseek(file_, 0, SEEK_END) == 0;
+  return file_.writeAt(0, h);
 }
 
 void WavWriter::write(const float* samples, std::size_t count) {
-  if (file_ == nullptr || failed_) return;
-  std::array<unsigned char, 1024> bytes;
+  if (closed_ || file_.failed()) return;
   while (count > 0) {
-    std::size_t n = std::min(count, bytes.size() / 2);
+    std::size_t n = std::min(count, (flush_bytes_ - pending_.size()) / 2);
     n = static_cast<std::size_t>(std::min<std::uint64_t>(n, (kMaxDataBytes - data_bytes_) / 2));
-    if (n == 0) return;
-    for (std::size_t i = 0; i < n; ++i) {
-      put16(&bytes[2 * i], static_cast<std::uint16_t>(toSample16(samples[i])));
+    if (n == 0) {
+      if (data_bytes_ >= kMaxDataBytes || !flush()) return;
+      continue;
     }
-    if (std::fwrite(bytes.data(), 1, 2 * n, file_) != 2 * n) {
-      failed_ = true;
-      return;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::array<unsigned char, 2> sample;
+      put16(sample.data(), static_cast<std::uint16_t>(toSample16(samples[i])));
+      pending_.insert(pending_.end(), sample.begin(), sample.end());
     }
     data_bytes_ += 2 * n;
     samples += n;
@@ -78,13 +87,23 @@ void WavWriter::write(const float* samples, std::size_t count) {
   }
 }
 
+bool WavWriter::flush() {
+  if (closed_ || file_.failed()) return false;
+  if (pending_.empty()) return true;
+  // The samples first, then the header that counts them: at no moment does the header
+  // claim more than the file holds.
+  if (!file_.writeAt(kHeaderBytes + data_bytes_ - pending_.size(), pending_)) return false;
+  pending_.clear();
+  return writeHeader();
+}
+
 bool WavWriter::close() {
-  if (file_ == nullptr) return !failed_;
-  const bool header_ok = writeHeader();
-  const bool closed_ok = std::fclose(file_) == 0;
-  file_ = nullptr;
-  failed_ = failed_ || !header_ok || !closed_ok;
-  return !failed_;
+  if (closed_) return placed_;
+  const bool flushed = flush();
+  closed_ = true;
+  placed_ = flushed && file_.replaceTarget();
+  if (!placed_) file_.abandon();
+  return placed_;
 }
 
 }  // namespace graf::host

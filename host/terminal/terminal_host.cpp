@@ -1,5 +1,7 @@
 #include "host/terminal/terminal_host.h"
 
+#include "host/text/printable_text.h"
+
 namespace graf::host {
 namespace {
 
@@ -17,31 +19,32 @@ TerminalHost::TerminalHost(const TerminalOptions& options)
       host_{records_.display(screen_), screen_, *tone_, files_, streams_, clock_} {}
 
 std::unique_ptr<ToneOutput> TerminalHost::openTone(const TerminalOptions& options) {
-  if (options.sound_device) {
-    // The device plays the bell too: no BEL as well.
-    if (auto device = options.sound_device(records_.wav())) return device;
-  }
-  return std::make_unique<TickThread>(records_.wav(), [this](std::uint32_t divisor) {
-    if (divisor == kBellDivisor) screen_.ringBell();
-  });
+  // A device plays the bell too: the terminal rings its own only without one.
+  return chooseToneOutput(options.sound_device, records_.wav(),
+                          [this](std::uint32_t divisor) {
+                            if (divisor == kBellDivisor) screen_.ringBell();
+                          })
+      .tone;
 }
 
 TerminalHost::~TerminalHost() {
   finish();
 }
 
-void TerminalHost::finish() {
-  if (finished_) return;
+bool TerminalHost::finish() {
+  if (finished_) return records_whole_;
   finished_ = true;
   tone_->stop();
   screen_.close();
   const bool failed = !screen_.failureReason().empty();
-  records_.finish(!failed);
+  records_whole_ = records_.finish(!failed) && !screen_.snapshotFailed();
   if (failed) {
-    streams_.writeError("graf: the terminal cannot show the screen (" + screen_.failureReason() +
+    streams_.writeError("graf: the terminal cannot show the screen (" +
+                        printableText(screen_.failureReason()) +
                         "); run graf in a terminal, or graf --headless to go without a "
                         "screen\n");
   }
+  return records_whole_;
 }
 
 }  // namespace graf::host

@@ -6,7 +6,6 @@
 // while the screen is up.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +15,7 @@
 #include "host/posix/posix_files.h"
 #include "host/posix/process_streams.h"
 #include "host/posix/real_clock.h"
-#include "host/sound/tick_thread.h"
+#include "host/sound/tone_choice.h"
 #include "host/sound/wav_writer.h"
 #include "host/terminal/held_streams.h"
 #include "host/terminal/terminal_screen.h"
@@ -29,10 +28,10 @@ struct TerminalOptions {
   TerminalDrawing drawing = TerminalDrawing::kCells;
   std::string snapshot_png;
   std::string wav;
-  // Opens the sound device, recording into the WAV writer when one is given; nothing when
-  // no device opens. Called before the terminal is taken, so that what the device's
-  // library prints on opening stays off the screen.
-  std::function<std::unique_ptr<ToneOutput>(WavWriter*)> sound_device;
+  // Opens the sound device (see chooseToneOutput); may be empty. Called before the
+  // terminal is taken, so that what the device's library prints on opening stays off the
+  // screen.
+  SoundDeviceOpener sound_device;
 };
 
 class TerminalHost {
@@ -50,8 +49,9 @@ class TerminalHost {
   long bytesSent() const { return screen_.bytesSent(); }
 
   // Stops the tick, closes the recording and reports what went wrong: a terminal that
-  // could not be taken (with a hint), a snapshot or a WAV that could not be written.
-  void finish();
+  // could not be taken (with a hint), a snapshot or a WAV that could not be written. False
+  // when a snapshot, a WAV or a Print Screen picture was not written whole.
+  bool finish();
 
  private:
   std::unique_ptr<ToneOutput> openTone(const TerminalOptions& options);
@@ -65,6 +65,7 @@ class TerminalHost {
   PosixFiles files_;
   Host host_;
   bool finished_ = false;
+  bool records_whole_ = true;
 };
 
 }  // namespace graf::host

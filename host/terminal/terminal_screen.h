@@ -47,6 +47,8 @@ class TerminalScreen final : public Display, public QueuedKeys {
   void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
   const std::string& failureReason() const { return failure_reason_; }
+  // Whether a Print Screen picture could not be saved.
+  bool snapshotFailed() const { return snapshots_.anyFailed(); }
   // The first of SIGINT, SIGTERM, SIGHUP that ended the run, or 0.
   int endSignal() const { return session_.endSignal(); }
   long bytesSent() const { return bytes_sent_; }

@@ -33,7 +33,8 @@ int WebFiles::close(FileHandle handle) {
 
 void WebFiles::import(std::string_view name, std::string_view bytes) {
   if (!isPlainFileName(name)) return;
-  const std::string host_name = newEntryName(name);
+  // The page's names are host names already (UTF-8), not code page 437.
+  const std::string host_name = lowerCaseAscii(name);
   graf_web_store_file(kDriveC, host_name.c_str(), bytes.data(), bytes.size());
 }
 

@@ -12,8 +12,9 @@ WebHost::WebHost()
   tone_.setBeforeBlock([this] { screen_.present(); });
 }
 
-void WebHost::finish() {
+bool WebHost::finish() {
   tone_.stop();
+  return true;
 }
 
 }  // namespace graf::host

@@ -21,8 +21,9 @@ class WebHost {
 
   Host& host() { return host_; }
 
-  // Stops the sound; the page shows the last picture and offers to run again.
-  void finish();
+  // Stops the sound; the page shows the last picture and offers to run again. The page
+  // writes no snapshot or recording, so nothing can be missing: always true.
+  bool finish();
 
  private:
   WebTone tone_;

@@ -391,12 +391,7 @@ void GdiWindow::toggleFullscreen() {
 
 void GdiWindow::saveSnapshot() {
   if (frame_ == nullptr || palette_ == nullptr) return;
-  if (const auto path = snapshots_.save(*frame_, *palette_)) {
-    streams_.writeError("graf: screen saved to " + path->string() + "\n");
-  } else {
-    streams_.writeError("graf: could not save the screen in " +
-                        options_.snapshot_directory.string() + "\n");
-  }
+  streams_.writeError(snapshots_.saveWithNote(*frame_, *palette_));
 }
 
 }  // namespace graf::host

@@ -43,6 +43,8 @@ class GdiWindow final : public Display, public QueuedKeys {
   void setTextSource(TextRows rows) override { text_rows_ = std::move(rows); }
   // Why the last open() failed, for the report that suggests --headless.
   const std::string& failureReason() const { return failure_reason_; }
+  // Whether a Print Screen picture could not be saved.
+  bool snapshotFailed() const { return snapshots_.anyFailed(); }
   // Ends a wait of the program from any thread: standard input has bytes (or ended).
   void wakeForInput();
 

@@ -30,15 +30,16 @@ WindowsHost::~WindowsHost() {
   finish();
 }
 
-void WindowsHost::finish() {
-  if (finished_) return;
+bool WindowsHost::finish() {
+  if (finished_) return records_whole_;
   finished_ = true;
   tone_->stop();
   const bool window_failed = !window_.failureReason().empty();
-  records_.finish(!window_failed);
+  records_whole_ = records_.finish(!window_failed) && !window_.snapshotFailed();
   if (window_failed)
     streams_.writeError("graf: no window could be opened (" + window_.failureReason() +
                         "); run graf --headless to go without a display\n");
+  return records_whole_;
 }
 
 }  // namespace graf::host

@@ -37,7 +37,8 @@ class WindowsHost {
   // Stops the sound, closes the recording and reports what went wrong on the way: a
   // window that could not open (with a hint for going without one), a snapshot or a WAV
   // that could not be written.
-  void finish();
+  // True when every record asked for (snapshot, WAV, Print Screen pictures) was written.
+  bool finish();
 
  private:
   RealClock clock_;
@@ -49,6 +50,7 @@ class WindowsHost {
   SignalKeys keys_{window_};
   Host host_;
   bool finished_ = false;
+  bool records_whole_ = true;
 };
 
 }  // namespace graf::host

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Started as the desktop entry starts it, graf keeps its graphs in the documents
 # directory's graf folder, made when first needed.
-set -euo pipefail
-graf="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
 export HOME="$work/home"
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME/.config" "$work/elsewhere"

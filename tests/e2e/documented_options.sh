@@ -2,11 +2,7 @@
 # The usage line, the rest of --help, the man page and the README's "Host options"
 # section name the same options, so that none of them falls behind when an option comes
 # or goes. A failure names each option that is missing and where.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
 
 # Long option names only: "--terminal=pixels" names --terminal, "--terminal-colors=D"
 # names --terminal-colors.

@@ -3,8 +3,7 @@
 # the man page name exists, so that a moved or removed source does not leave the docs
 # pointing at nothing. A name may leave out .h or .cpp (`host/sound/tick_thread`), and N,
 # NNNN and NAME stand for any part (`docs/icons/graf-N.png`, `host/NAME/`).
-set -euo pipefail
-source_dir="$2"
+source "$2/tests/e2e/lib/common.sh"
 cd "$source_dir"
 
 exists() {

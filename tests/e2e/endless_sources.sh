@@ -2,10 +2,8 @@
 # Loading a graph whose name leads to an endless source never hangs: a link to /dev/zero,
 # a FIFO whose writer stays idle and a sparse 1 GB file of zeros each end at once in the
 # error handler's screen, the same screen as a graph that does not exist.
-set -euo pipefail
-graf="$1"
-work=$(mktemp -d)
-trap 'exec 3>&- 2>/dev/null; rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
+at_exit 'exec 3>&-'
 cd "$work"
 
 load() {  # NAME: loads it, then the input ends at the handler's key; the screen is kept

@@ -2,10 +2,7 @@
 # needs: png
 # The headless program driven by redirected standard input: 30 keys for the banner's
 # flush, one for its wait, then "3" at the menu. The snapshot shows the menu and "? 3".
-set -euo pipefail
-graf="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
 cd "$work"
 
 printf '%31s3\r' | "$graf" --headless --snapshot menu.png

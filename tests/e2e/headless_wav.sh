@@ -2,12 +2,9 @@
 # The headless program with no keys to come: it shows the banner, the tune plays out on
 # the virtual clock and the program ends. The --wav recording holds the tune's three
 # tones at their pitches, each for its tick count to the sample; then the same for the bell.
-set -euo pipefail
-graf="$1"
-source "$2/tests/e2e/lib/tones.sh"
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
+source "$source_dir/tests/e2e/lib/tones.sh"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$graf")/tests/graf_tune_probe}"
 cd "$work"
 
 "$graf" --headless --wav tune.wav </dev/null

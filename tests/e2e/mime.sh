@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # The installed MIME entry makes a *.grf file a graf graph, and the desktop entry opens
 # that type with the file's name.
-set -euo pipefail
-graf="$1"
+source "$2/tests/e2e/lib/common.sh"
 build=$(cd "$(dirname "$graf")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 export XDG_DATA_HOME="$work/usr/share" XDG_DATA_DIRS="$work/usr/share:/usr/share"
 export XDG_CURRENT_DESKTOP=X-Generic  # xdg-mime's generic path: the shared MIME database

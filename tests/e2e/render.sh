@@ -3,10 +3,7 @@
 # snapshot shows it, names each graph that failed on one line, and exits 1 if any did.
 # A graph named on the command line is drawn after the banner's key; --dir is drive C:.
 # needs: png
-set -euo pipefail
-graf="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
 cd "$work"
 mkdir graphs pictures
 printf ' 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n' >graphs/demo.grf
@@ -40,10 +37,11 @@ status=0
 "$graf" --render graphs/demo.grf
 [ -s graphs/demo.png ] || { echo "no demo.png beside the graph"; exit 1; }
 
-# A name cannot drive the terminal: control characters are shown escaped.
+# A name cannot drive the terminal: control characters are shown escaped (the graph is
+# missing: any host path is taken, and this one opens nothing).
 status=0
 "$graf" --render "$(printf 'bad\033]0;x\a.grf')" 2>stderr || status=$?
-[ "$status" = 1 ] && [ "$(cat stderr)" = 'bad\x1B]0;x\x07.grf: Bad file name' ] ||
+[ "$status" = 1 ] && [ "$(cat stderr)" = 'bad\x1B]0;x\x07.grf: File not found' ] ||
   { echo "escaped name: status $status, $(cat -v stderr)"; exit 1; }
 
 # Many graphs: a progress line when standard error is a terminal, none otherwise.

@@ -6,11 +6,8 @@
 # - links: saving link\x with link -> ../outside, or s with s.grf -> ../outside/victim.grf,
 #   touches nothing outside; a link that stays inside is written through;
 # - a closed standard output costs nothing: the bells go nowhere and a later save is made.
-set -euo pipefail
-graf="$1"
-source "$2/tests/e2e/lib/fed.sh"
-work=$(mktemp -d)
-trap '[ -n "$fed_pid" ] && kill -9 "$fed_pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
+source "$source_dir/tests/e2e/lib/fed.sh"
 mkdir "$work/start" "$work/outside"
 cd "$work/start"
 

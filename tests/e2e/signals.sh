@@ -3,11 +3,8 @@
 # menu and at the name prompt of a second save, each gives status 128 + the signal, the
 # snapshot is written, the graph saved before is complete and no stray file is left.
 # A signal ignored from the start (nohup) stays ignored.
-set -euo pipefail
-graf="$1"
-source "$2/tests/e2e/lib/fed.sh"
-work=$(mktemp -d)
-trap '[ -n "$fed_pid" ] && kill -9 "$fed_pid" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+source "$2/tests/e2e/lib/common.sh"
+source "$source_dir/tests/e2e/lib/fed.sh"
 cd "$work"
 
 first_graph=$(printf ' 1 \r\njedna\r\n 10 \r\n')

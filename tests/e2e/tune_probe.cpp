@@ -16,6 +16,7 @@
 #include "host/headless/headless_host.h"
 #if GRAF_WITH_WINDOW
 #include "host/sdl/sdl_audio.h"
+#include "host/sound/tone_choice.h"
 #endif
 #include "support/tone_analysis.h"
 
@@ -62,20 +63,28 @@ int play(int argc, char** argv) {
 #if GRAF_WITH_WINDOW
   std::unique_ptr<graf::host::WavWriter> wav;
   if (!wav_path.empty()) {
-    wav = graf::host::WavWriter::create(wav_path);
+    std::string why;
+    wav = graf::host::WavWriter::create(wav_path, why);
     if (!wav) {
-      std::fprintf(stderr, "cannot create %s\n", wav_path.c_str());
+      std::fprintf(stderr, "cannot create %s: %s\n", wav_path.c_str(), why.c_str());
       return 1;
     }
   }
   {
-    graf::host::SdlAudio audio(wav.get());
-    if (audio.hasDevice()) {
-      std::printf("device %u\n", audio.sampleRateHz());
+    // As the window takes its sound: the device, or the silent tick without one.
+    std::uint32_t rate_hz = 0;
+    const auto open_device = [&](graf::host::WavWriter* w, std::string& why_not) {
+      auto audio = graf::host::SdlAudio::open(w, why_not);
+      if (audio) rate_hz = audio->sampleRateHz();
+      return audio;
+    };
+    graf::host::ToneChoice choice = graf::host::chooseToneOutput(open_device, wav.get());
+    if (choice.no_device.empty()) {
+      std::printf("device %u\n", rate_hz);
     } else {
-      std::printf("no-device %s\n", audio.deviceError().c_str());
+      std::printf("no-device %s\n", choice.no_device.c_str());
     }
-    playOn(audio, rest_ms);
+    playOn(*choice.tone, rest_ms);
   }
   if (wav && !wav->close()) {
     std::fprintf(stderr, "writing %s failed\n", wav_path.c_str());

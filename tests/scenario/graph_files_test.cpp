@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "support/program_run.h"
+#include "support/temp_folder.h"
 #ifdef _WIN32
 #include "host/windows/windows_files.h"
 #else
@@ -23,16 +23,6 @@ using DiskFiles = host::WindowsFiles;
 #else
 using DiskFiles = host::PosixFiles;
 #endif
-
-// A new folder of this test's own under the system's temporary folder.
-std::filesystem::path newTemporaryFolder() {
-  std::random_device random;
-  for (;;) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("graf-files-" + std::to_string(random()));
-    if (std::filesystem::create_directory(folder)) return folder;
-  }
-}
 
 const std::string kWorkedExample = "x1\r3\rjedna\rdva\rtri\r10\r20\r5\r";
 const std::string kWorkedExampleFile = " 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n";
@@ -176,6 +166,72 @@ TEST(GraphFiles, HandWrittenFileWithExtraLinesLoads) {
   EXPECT_EQ(row28, expected28.substr(0, expected28.find_last_not_of(' ') + 1));
 }
 
+// Zeros are dropped from a field and do not count toward the length of a text, however
+// many there are; read from the disk, block by block.
+TEST(GraphFiles, ATextFollowedByFortyThousandZerosLoadsAsTheText) {
+  testing::TempFolder folder;
+  folder.write("zeros.grf", " 1 \r\nA" + std::string(40000, '\0') + "\r\n 5 \r\n");
+  std::string row1, row28;
+  {
+    DiskFiles disk(folder.path());
+    ProgramRun r(std::nullopt, &disk);
+    r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
+      row1 = rowTrimmed(r.h.screen(), 1);
+      row28 = rowTrimmed(r.h.screen(), 28);
+      k.closeWindow();
+    });
+    r.run();
+  }
+  ASSERT_FALSE(row1.empty());
+  EXPECT_EQ(row1.find_first_not_of(' '), row1.size() - 1) << row1;
+  EXPECT_EQ(row1.back(), 'A');
+  EXPECT_NE(row28.find(" 5"), std::string::npos) << row28;
+}
+
+// A typed á (code 160) reaches the disk as the UTF-8 name práce.grf, which loads back; a
+// graph an older run saved under the raw code is still found.
+TEST(GraphFiles, NamesAreUtf8OnTheDiskAndOldRawNamesStillLoad) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16, never raw bytes; WindowsFilesTest covers its names";
+#endif
+  testing::TempFolder folder;
+#ifndef __EMSCRIPTEN__
+  // A browser's file system cannot hold a name that is not UTF-8 at all.
+  folder.write("st\xA0r\x82.grf", " 1 \r\nstary\r\n 5 \r\n");
+#endif
+  std::string saved_row1, loaded_row1, old_row1;
+  {
+    DiskFiles disk(folder.path());
+    ProgramRun r(std::nullopt, &disk);
+    r.thenType("x1\r1\rjedna\r10\r")
+        .thenDo([&](auto& k) {
+          saved_row1 = rowTrimmed(r.h.screen(), 1);
+          k.type(
+              "ka\rpr\xA0"
+              "ce\r");
+        })
+        .thenType(
+            "x2\rPR\xA0"
+            "CE\r")
+        .thenDo([&](auto& k) {
+          loaded_row1 = rowTrimmed(r.h.screen(), 1);
+          k.type("k");
+        })
+        .thenType("x2\rst\xA0r\x82\r")
+        .thenDo([&](auto& k) {
+          old_row1 = rowTrimmed(r.h.screen(), 1);
+          k.closeWindow();
+        });
+    r.run();
+  }
+  EXPECT_EQ(folder.read("práce.grf"), " 1 \r\njedna\r\n 10 \r\n");
+  EXPECT_EQ(loaded_row1, saved_row1);
+#ifndef __EMSCRIPTEN__
+  EXPECT_NE(old_row1.find("stary"), std::string::npos) << old_row1;
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"práce.grf", "st\xA0r\x82.grf"}));
+#endif
+}
+
 TEST(GraphFiles, TextsWithCommasAreQuotedAndComeBackWhole) {
   ProgramRun r;
   host::Frame drawn{}, loaded{};
@@ -228,9 +284,42 @@ TEST(GraphFiles, ShortFileFailsWithInputPastEnd) {
   EXPECT_EQ(error, 62);
 }
 
+// Sparse files of zeros read from the disk to their end: zeros alone are a count of 0,
+// whose chart divides by zero; after a count they are an empty text with no value after.
+TEST(GraphFiles, AFileOfZerosEndsInTheHandlerWithTheErrorOfWhatItHolds) {
+  const struct {
+    std::string_view what;
+    std::string start;
+    int error;
+  } cases[] = {
+      {"zeros alone", "", 11},
+      {"a count, then zeros", " 1 \r\n", 62},
+  };
+  for (const auto& c : cases) {
+    testing::TempFolder folder;
+    folder.write("zeros.grf", c.start);
+    std::filesystem::resize_file(folder.path() / "zeros.grf", 64 << 20);
+    int error = 0;
+    std::string row1;
+    {
+      DiskFiles disk(folder.path());
+      ProgramRun r(std::nullopt, &disk);
+      r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
+        error = r.h.console->errors().ErrorNumber();
+        row1 = rowTrimmed(r.h.screen(), 1);
+        k.closeWindow();
+      });
+      r.run();
+    }
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(row1, kHandlerRow) << c.what;
+  }
+}
+
 TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
   namespace fs = std::filesystem;
-  const fs::path outer = newTemporaryFolder();
+  const testing::TempFolder outer_folder;
+  const fs::path outer = outer_folder.path();
   const fs::path start = outer / "start";
   fs::create_directory(start);
   {

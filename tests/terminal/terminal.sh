@@ -8,12 +8,9 @@
 # writes to standard error meanwhile; Ctrl+Z suspends and fg
 # resumes; SIGTERM, SIGINT, SIGHUP and SIGSEGV end a run each with status 128 + the
 # signal and the terminal restored.
-set -euo pipefail
-graf="$1"
+source "$2/tests/e2e/lib/common.sh"
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-work=$(mktemp -d)
-source "$(dirname "$0")/../e2e/lib/tmux.sh"
-trap 'stop_tmux; rm -rf "$work"' EXIT
+source "$source_dir/tests/e2e/lib/tmux.sh"
 # Under the sanitizer build, the audio libraries that SDL loads in a build with the window
 # leave allocations no stack can name; leaks of the program itself are caught by the unit
 # tests.

@@ -2,13 +2,9 @@
 # needs: tmux
 # In the terminal too, a graph named on the command line is drawn after the banner's key
 # from its own folder, and --dir is drive C: (a graph saved lands there).
-set -euo pipefail
-graf="$1"
-source_dir="$2"
+source "$2/tests/e2e/lib/common.sh"
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-work=$(mktemp -d)
 source "$source_dir/tests/e2e/lib/tmux.sh"
-trap 'stop_tmux; rm -rf "$work"' EXIT
 mkdir "$work/graphs" "$work/saved"
 printf ' 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n' >"$work/graphs/demo.grf"
 start_tmux "$work"

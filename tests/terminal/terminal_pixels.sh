@@ -4,16 +4,12 @@
 # private X server): the worked example's chart appears as the frame's own pixels, scaled
 # by the cell size the terminal reports (10x20 against the frame's 8x16), its three bars
 # in the palette's colours 2, 3 and 4; 3 and Enter end with status 0.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
+source "$2/tests/e2e/lib/common.sh"
 for tool in xterm Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-work=$(mktemp -d)
 XVFB_SCREEN=1024x768x24
 source "$source_dir/tests/e2e/lib/xvfb.sh"
-trap 'stop_all; rm -rf "$work"' EXIT
 
 # Sixel colours are given in percent, so the terminal shows 171 for the palette's 170:
 # a pixel matches when each of its channels is within 3 of the colour.

@@ -5,15 +5,11 @@
 # graf --terminal in a build with the window plays through the sound device as the window
 # does (SDL's disk audio driver stands for the card): the device's recording and the
 # --wav one hold the tune's three tones, and what the driver says stays off the terminal.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
+source "$2/tests/e2e/lib/common.sh"
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
-work=$(mktemp -d)
+probe="${GRAF_TUNE_PROBE:-$(dirname "$graf")/tests/graf_tune_probe}"
 source "$source_dir/tests/e2e/lib/tmux.sh"
 source "$source_dir/tests/e2e/lib/tones.sh"
-trap 'stop_tmux; rm -rf "$work"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_tmux "$work"
 fail() { echo "$1"; screen_text; exit 1; }

@@ -2,12 +2,8 @@
 # needs: window
 # The real window in a real X server: the red banner, a key, the menu, then Alt+A, 3 and
 # Enter end the program with status 0. Keys are real X key events; colours are checked exactly.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-work=$(mktemp -d)
+source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
-trap 'stop_all; rm -rf "$work"' EXIT
 cd "$work"
 # Under the sanitizer build, the X and D-Bus libraries that SDL loads and unloads leave
 # allocations no stack can name; leaks of the program itself are caught by the unit tests.

@@ -2,13 +2,10 @@
 # needs: window
 # The clipboard in a real X server: Ctrl+Shift+C copies the screen's rows as text, and
 # Ctrl+V types the clipboard's first line into the line editor in code page 437.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-work=$(mktemp -d)
+source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 xclip_pid=""
-trap '[ -n "$xclip_pid" ] && { kill "$xclip_pid" 2>/dev/null || true; }; stop_all; rm -rf "$work"' EXIT
+at_exit '[ -n "$xclip_pid" ] && kill "$xclip_pid"'
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 

@@ -2,12 +2,8 @@
 # needs: window
 # Without a sound card, ALSA's own complaints never reach the terminal: at most one line
 # says that graf runs silently.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-work=$(mktemp -d)
+source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
-trap 'stop_all; rm -rf "$work"' EXIT
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_xvfb "$work"

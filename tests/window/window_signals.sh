@@ -4,13 +4,9 @@
 # menu (keys from the window, the program waiting for X events) and at the name prompt
 # of a second save (keys from standard input), each gives status 128 + the signal, the
 # snapshot is written, the window is gone and the graph saved before is complete.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-work=$(mktemp -d)
+source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 source "$source_dir/tests/e2e/lib/fed.sh"
-trap '[ -n "$fed_pid" ] && kill -9 "$fed_pid" 2>/dev/null; stop_all; rm -rf "$work"' EXIT
 cd "$work"
 # As in the window test: the X and D-Bus libraries leave allocations no stack can name.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -3,13 +3,10 @@
 # The window with standard input a pipe that stays silent: the program waits for the
 # pipe's next byte, yet Ctrl+Break pressed in the window ends it at once with *Break* and
 # status 0, long before the pipe would speak.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-work=$(mktemp -d)
+source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 writer_pid=""
-trap '{ [ -n "$writer_pid" ] && kill "$writer_pid"; } 2>/dev/null; stop_all; rm -rf "$work"' EXIT
+at_exit '[ -n "$writer_pid" ] && kill "$writer_pid"'
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 

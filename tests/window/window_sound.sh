@@ -3,14 +3,10 @@
 # The program in a real window with SDL's disk audio driver as its sound device: the
 # device's own recording holds the tune's three tones at their pitches, each for its tick
 # count to the sample, and so does the --wav recording made beside it.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-probe="${GRAF_TUNE_PROBE:-$(dirname "$1")/tests/graf_tune_probe}"
-work=$(mktemp -d)
+source "$2/tests/e2e/lib/common.sh"
+probe="${GRAF_TUNE_PROBE:-$(dirname "$graf")/tests/graf_tune_probe}"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 source "$source_dir/tests/e2e/lib/tones.sh"
-trap 'stop_all; rm -rf "$work"' EXIT
 cd "$work"
 # Under the sanitizer build, the X and D-Bus libraries that SDL loads and unloads leave
 # allocations no stack can name; leaks of the program itself are caught by the unit tests.

@@ -2,12 +2,8 @@
 # needs: window
 # The window as the desktop sees it: class graf, the icon set, and a title that names the
 # graph while its chart is drawn ("graf - demo.grf") and is plain "graf" otherwise.
-set -euo pipefail
-graf="$1"
-source_dir="$2"
-work=$(mktemp -d)
+source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
-trap 'stop_all; rm -rf "$work"' EXIT
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 printf ' 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n' >demo.grf
@@ -21,9 +17,10 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --class '^graf$' | head 
 
 xprop -id "$window" WM_CLASS | grep -q '= "graf", "graf"$' ||
   { echo "class: $(xprop -id "$window" WM_CLASS)"; exit 1; }
-# xprop draws an icon it can read as "Icon (W x H):" and the picture.
-xprop -id "$window" -notype _NET_WM_ICON | grep -aq 'Icon (64 x 64):' ||
-  { echo "no window icon: $(xprop -id "$window" _NET_WM_ICON | head -c 100)"; exit 1; }
+# xprop draws an icon it can read as "Icon (W x H):" and the picture. (Read whole: a grep
+# -q that stops early would fail the pipe with xprop's SIGPIPE.)
+icon=$(xprop -id "$window" -notype _NET_WM_ICON)
+grep -aq 'Icon (64 x 64):' <<<"$icon" || { echo "no window icon: ${icon:0:100}"; exit 1; }
 
 title() { xprop -id "$window" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'; }
 # wait_for_title TITLE [KEY]: polls the title, pressing KEY before each further look.

@@ -67,25 +67,31 @@ mkdir "$work/windows/saved"
 run windows --headless --dir saved
 [ -s "$work/windows/saved/novy.grf" ] || { echo "--dir: no saved/novy.grf"; ls -R "$work/windows"; exit 1; }
 
-# A link that leads outside the start folder is refused, one inside is followed; a pipe
-# under a graph's name is never opened.
-mkdir -p "$work/outside" "$work/windows/links"
-printf ' 1 \r\nsecret\r\n 5 \r\n' >"$work/outside/secret.grf"
-ln -s "$work/outside/secret.grf" "$work/windows/links/evil.grf"
-ln -s ../outside "$work/windows/links/away"
-mkdir "$work/windows/links/sub"
-cp "$work/windows/demo.grf" "$work/windows/links/sub/"
-ln -s sub/demo.grf "$work/windows/links/demo.grf"
-mkfifo "$work/windows/links/fifo.grf"
-keys=''
-status=0
-run windows --render links/evil.grf links/fifo.grf links/demo.grf --out links 2>"$work/stderr" || status=$?
-[ "$status" = 1 ] && [ "$(tr -d '\r' <"$work/stderr")" = "$(printf 'links/evil.grf: Permission denied\nlinks/fifo.grf: Path/File access error')" ] ||
-  { echo "links: status $status, $(cat "$work/stderr")"; exit 1; }
+# A link that leads outside the start folder is refused, one inside is followed, and a
+# pipe under a graph's name is never opened: each load shows what the Linux program
+# shows (the error screen, or the chart), and a missing graph's error screen is the same.
+for side in linux windows; do
+  mkdir -p "$work/outside-$side" "$work/$side/links/sub"
+  printf ' 1 \r\nsecret\r\n 5 \r\n' >"$work/outside-$side/secret.grf"
+  ln -s "$work/outside-$side/secret.grf" "$work/$side/links/evil.grf"
+  ln -s "../../outside-$side" "$work/$side/links/away"
+  cp "$work/$side/demo.grf" "$work/$side/links/sub/"
+  ln -s sub/demo.grf "$work/$side/links/demo.grf"
+  mkfifo "$work/$side/links/fifo.grf"
+  for name in evil demo fifo nosuch; do
+    keys="%31s2\r$name\r"
+    run "$side" --headless --dir links --snapshot "load-$name.png"
+  done
+done
+for name in evil demo fifo nosuch; do
+  same_pixels "$work/linux/load-$name.png" "$work/windows/load-$name.png" "loading $name"
+done
+same_pixels "$work/windows/load-evil.png" "$work/windows/load-nosuch.png" "a link out (the error screen)"
+same_pixels "$work/windows/load-demo.png" "$work/windows/chart.png" "a link inside (the chart)"
 keys='%31s1\r1\rx\r4\r%30sxa\raway\\new\r'
 run windows --headless --dir links
-[ "$(ls "$work/outside")" = secret.grf ] || { echo "a file was written outside: $(ls "$work/outside")"; exit 1; }
-same_pixels "$work/windows/links/demo.png" "$work/windows/demo.png" "a graph through a link inside"
+[ "$(ls "$work/outside-windows")" = secret.grf ] ||
+  { echo "a file was written outside: $(ls "$work/outside-windows")"; exit 1; }
 
 # The terminal screen is not in the Windows build: one clear line and status 1.
 status=0

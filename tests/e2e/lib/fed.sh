@@ -2,6 +2,7 @@
 # FIFO that the test writes to when it likes, so the program can be stopped at any prompt.
 
 fed_pid=""
+if declare -F at_exit >/dev/null; then at_exit '[ -n "$fed_pid" ] && kill -9 "$fed_pid"'; fi
 
 # start_fed WORKDIR COMMAND...: starts COMMAND with standard input from WORKDIR/keys;
 # the test writes with feed.

@@ -2,22 +2,40 @@
 # 80x30 pane running a plain shell, and helpers to drive it and read it back. Needs tmux.
 
 tmux_dir=""
+tmux_pid=""
 
 # start_tmux WORKDIR: the server and its session; the shell's prompt is "$ ". COLORTERM
 # says 24-bit colour, as tmux itself does in every pane: graf must not take it alone.
+# The server runs in the foreground (-D) as a child of this shell and dies with it:
+# ctest kills a script outright at its timeout, and no trap runs then.
 start_tmux() {
   tmux_dir="$1"
-  tmux -S "$tmux_dir/tmux.sock" -f /dev/null new-session -d -x 80 -y 30 \
+  setpriv --pdeathsig KILL tmux -D -S "$tmux_dir/tmux.sock" -f /dev/null \
+    </dev/null >/dev/null 2>"$tmux_dir/tmux.log" &
+  tmux_pid=$!
+  # A client that came before the socket would start a server of its own.
+  local deadline=$((SECONDS + 20))
+  until [ -S "$tmux_dir/tmux.sock" ]; do
+    if ! kill -0 "$tmux_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+      echo "tmux did not start" >&2
+      cat "$tmux_dir/tmux.log" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  t new-session -d -x 80 -y 30 \
     env -u NO_COLOR HOME="$tmux_dir" TERM=screen COLORTERM=truecolor PS1='$ ' \
     bash --norc --noprofile
   wait_for_text 20 '^\$' >/dev/null
 }
 
 stop_tmux() {
-  [ -n "$tmux_dir" ] && tmux -S "$tmux_dir/tmux.sock" kill-server 2>/dev/null || true
-  # The server removes its socket as it goes.
-  sleep 0.2
+  [ -n "$tmux_pid" ] || return 0
+  t kill-server 2>/dev/null || kill "$tmux_pid" 2>/dev/null || true
+  wait "$tmux_pid" 2>/dev/null || true
+  tmux_pid=""
 }
+if declare -F at_exit >/dev/null; then at_exit stop_tmux; fi
 
 t() { tmux -S "$tmux_dir/tmux.sock" "$@"; }
 

@@ -11,46 +11,29 @@ stop_all() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
 }
+if declare -F at_exit >/dev/null; then at_exit stop_all; fi
 
-# start_xvfb WORKDIR: starts the server on a free display and exports DISPLAY. A server
-# whose display is taken (other test runs on this machine) exits; then it tries another,
-# so that it never talks to a display it does not own.
+# start_xvfb WORKDIR: starts the server and exports DISPLAY once it accepts clients. The
+# server takes the first free display itself (-displayfd), claiming it by its lock file,
+# so two runs on one machine never share one; it writes the number, with a newline, when
+# it is ready. It dies with the shell that started it: ctest kills a script outright at
+# its timeout, and no trap runs then.
 start_xvfb() {
-  local work="$1" attempt
-  for attempt in 1 2 3 4 5; do
-    start_xvfb_once "$work" && return 0
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  echo "Xvfb did not start"
-  cat "$xvfb_log"
-  return 1
-}
-
-start_xvfb_once() {
-  local work="$1" number
-  # A display number of its own, far above the ones that servers started by
-  # -displayfd or by hand take, so two runs on one machine do not meet on one display.
-  number=$((100 + RANDOM % 900))
-  [ -e "/tmp/.X$number-lock" ] && return 1
+  local work="$1" number="" deadline=$((SECONDS + 30))
   xvfb_log="$work/xvfb.log"
-  Xvfb ":$number" -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 2>"$xvfb_log" &
+  : >"$work/xvfb.display"
+  setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" \
+    -nolisten tcp 3>"$work/xvfb.display" 2>"$xvfb_log" &
   xvfb_pid=$!
-  export DISPLAY=":$number"
-  # The server takes a moment before it accepts clients; a program started too early
-  # would find no display and go on without a window.
-  for _ in $(seq 100); do
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    if xdotool getdisplaygeometry >/dev/null 2>&1; then
-      # Still ours: a server that lost its display has gone by now.
-      sleep 0.2
-      kill -0 "$xvfb_pid" 2>/dev/null && return 0
+  until read -r number <"$work/xvfb.display"; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+      echo "Xvfb did not start: no display within 30 s"
+      cat "$xvfb_log"
       return 1
     fi
-    sleep 0.1
+    sleep 0.05
   done
-  return 1
+  export DISPLAY=":$number"
 }
 
 # screen_matches SHOT "X Y #RRGGBB" ...: every listed pixel of the screenshot has its colour.

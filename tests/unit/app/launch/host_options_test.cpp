@@ -27,6 +27,14 @@ TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
       {{"--dir"}, false, false, 0, "", ""},
       {{"--out", "pictures"}, false, false, 0, "", ""},
       {{"--render"}, false, false, 0, "", ""},
+      {{"--window", "--scale", "2"}, true, false, 2, "", ""},
+      {{"--window", "--headless"}, false, false, 0, "", ""},
+      {{"--terminal", "--window"}, false, false, 0, "", ""},
+      {{"--render", "a.grf", "--jobs"}, false, false, 0, "", ""},
+      {{"--render", "a.grf", "--jobs", "0"}, false, false, 0, "", ""},
+      {{"--render", "a.grf", "--jobs", "1025"}, false, false, 0, "", ""},
+      {{"--render", "a.grf", "--jobs", "4x"}, false, false, 0, "", ""},
+      {{"--headless", "--jobs", "4"}, false, false, 0, "", ""},
   };
   for (const auto& c : cases) {
     const auto parsed = parseHostOptions(c.args);
@@ -37,6 +45,7 @@ TEST(HostOptions, AcceptsTheOptionsAndRefusesEverythingElse) {
       continue;
     }
     EXPECT_EQ(options->headless, c.headless);
+    EXPECT_EQ(options->window, c.args.size() > 0 && c.args[0] == "--window");
     EXPECT_EQ(options->scale, c.scale);
     EXPECT_EQ(options->snapshot_png, c.snapshot);
     EXPECT_EQ(options->wav, c.wav);
@@ -51,12 +60,15 @@ TEST(HostOptions, NamesTheStartDirectoryTheGraphToOpenAndTheGraphsToRender) {
     std::string dir, open;
     std::vector<std::string> render;
     std::string out;
+    unsigned jobs = 0;
   } cases[] = {
       {{"--dir", "/tmp/g"}, "/tmp/g", "", {}, ""},
       {{"--headless", "a/demo.grf"}, "", "a/demo.grf", {}, ""},
       {{"--", "-odd.grf"}, "", "-odd.grf", {}, ""},
       {{"--render", "a.grf", "b.grf"}, "", "", {"a.grf", "b.grf"}, ""},
       {{"a.grf", "--render", "--out", "pics", "b.grf"}, "", "", {"a.grf", "b.grf"}, "pics"},
+      {{"--render", "--jobs", "1", "a.grf"}, "", "", {"a.grf"}, "", 1},
+      {{"--render", "a.grf", "--jobs", "1024"}, "", "", {"a.grf"}, "", 1024},
   };
   for (const auto& c : cases) {
     const auto parsed = parseHostOptions(c.args);
@@ -67,6 +79,7 @@ TEST(HostOptions, NamesTheStartDirectoryTheGraphToOpenAndTheGraphsToRender) {
     EXPECT_EQ(options->render, !c.render.empty());
     EXPECT_EQ(options->render_graphs, c.render);
     EXPECT_EQ(options->render_out, c.out);
+    EXPECT_EQ(options->render_jobs, c.jobs);
   }
 }
 

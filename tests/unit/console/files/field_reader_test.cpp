@@ -164,19 +164,40 @@ TEST(FieldReader, AFieldLongerThanATextCanHoldIsRefused) {
   EXPECT_EQ(errorOf([&] { ReadField(f.files, 2, text); }), kOutOfStringSpace);
 }
 
-// Every byte a field takes counts, the ones it drops included, so that no source (a run
-// of zeros, an endless number) keeps one field going for ever.
-TEST(FieldReader, EveryKindOfFieldEndsPastItsLimit) {
+// Only the bytes a field keeps count toward the limit of a text; the ones it drops
+// (zeros, and line feeds in a text) do not, however many there are.
+TEST(FieldReader, OnlyTheBytesAFieldKeepsCountTowardItsLimit) {
+  const std::string zeros(40000, '\0');
+  const FileReading cases[] = {
+      {"a text and zeros", "A" + zeros + "\r\n", {std::string("A")}, true},
+      {"a quoted text of zeros", "\"" + zeros + "\"\r\n", {std::string()}, true},
+      {"a text of line feeds", "a" + std::string(40000, '\n') + "b\r\n", {std::string("ab")}, true},
+      {"a full text and zeros",
+       std::string(32767, 'a') + zeros + "\r\n",
+       {std::string(32767, 'a')},
+       true},
+      {"a number of zeros", zeros + "7 \r\n", {7.0f}, true},
+      {"zeros to the end", zeros, {std::string()}, true},
+      {"zeros up to the end mark",
+       "A" + zeros +
+           "\x1a"
+           "B\r\n",
+       {std::string("A")},
+       true},
+      {"a put-back zero", " 1 " + zeros + "2\r\n", {1.0f, 2.0f}, true},
+  };
+  for (const auto& c : cases) expectFields(c);
+}
+
+TEST(FieldReader, AFieldThatKeepsMoreThanATextHoldsIsRefused) {
   const struct {
     std::string what;
     std::string bytes;
     bool number;
   } cases[] = {
       {"number of digits", std::string(40000, '1'), true},
-      {"number of zeros", std::string(40000, '\0'), true},
-      {"text of zeros", "a" + std::string(40000, '\0'), false},
-      {"text of line feeds", "a" + std::string(40000, '\n'), false},
-      {"quoted text of zeros", "\"" + std::string(40000, '\0') + "\"", false},
+      {"text with zeros between", std::string(32767, 'a') + std::string(100, '\0') + "b", false},
+      {"quoted text", "\"" + std::string(32768, 'q') + "\"", false},
   };
   for (const auto& c : cases) {
     FileFixture f;
@@ -199,16 +220,18 @@ TEST(FieldReader, EveryKindOfFieldEndsPastItsLimit) {
 // host, so a long file cannot keep them waiting.
 TEST(FieldReader, TheCheckBeforeEveryHostReadCanEndTheReading) {
   struct Stop {};
-  testing::FaultFiles disk;
-  disk.files["C:\\IN"] = std::string(5000, ' ') + "1\r\n";
-  int checks = 0;
-  FileTable files(disk, FileDevices{.before_read = [&checks] {
-                    if (++checks == 3) throw Stop{};
-                  }});
-  files.OpenFile("in", 2, FileMode::kInput);
-  float value = 0;
-  EXPECT_THROW(ReadField(files, 2, value), Stop);
-  EXPECT_EQ(checks, 3);
+  for (const char filler : {' ', '\0'}) {
+    testing::FaultFiles disk;
+    disk.files["C:\\IN"] = std::string(5000, filler) + "1\r\n";
+    int checks = 0;
+    FileTable files(disk, FileDevices{.before_read = [&checks] {
+                      if (++checks == 3) throw Stop{};
+                    }});
+    files.OpenFile("in", 2, FileMode::kInput);
+    float value = 0;
+    EXPECT_THROW(ReadField(files, 2, value), Stop) << int(filler);
+    EXPECT_EQ(checks, 3) << int(filler);
+  }
 }
 
 TEST(FieldReader, ByteTwentySixFromADeviceIsAnOrdinaryByte) {

@@ -147,5 +147,41 @@ TEST(HostNameMapping, ExactSpellingWinsThenLowerCaseThenAnyCase) {
   EXPECT_EQ(host::newEntryName("GRAF1.GRF"), "graf1.grf");
 }
 
+// Host names are UTF-8: a typed 160 is the host's "á". A name from before, holding the
+// raw code, is still found, and so is one that is not code page 437 text, byte for byte.
+TEST(HostNameMapping, NamesAboveOneHundredTwentySevenAreUtf8OnTheHost) {
+  const std::string typed =
+      "PR\xA0"
+      "CE.GRF";  // what práce.grf resolves to
+  const std::string raw_lower =
+      "pr\xA0"
+      "ce.grf";
+  const struct {
+    std::string_view what;
+    std::string component;
+    std::vector<std::string> entries;
+    std::optional<std::string> match;
+  } cases[] = {
+      {"UTF-8", typed, {"práce.grf"}, "práce.grf"},
+      {"UTF-8 before the raw bytes", typed, {raw_lower, "práce.grf"}, "práce.grf"},
+      {"the raw bytes of an older run", typed, {raw_lower}, raw_lower},
+      {"any case of A..Z", typed, {"PRáCE.Grf"}, "PRáCE.Grf"},
+      {"characters above 127 keep their case", typed, {"prÁce.grf"}, std::nullopt},
+      {"a name outside the code page, byte for byte", "\xE2\x82\xAC.GRF", {"€.grf"}, "€.grf"},
+      {"a name that is not UTF-8, byte for byte", "\xFF.GRF", {"\xff.grf"}, "\xff.grf"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host::matchEntry(c.component, c.entries), c.match) << c.what;
+  EXPECT_EQ(host::newEntryName(typed), "práce.grf");
+  EXPECT_EQ(host::hostSpelling("\xC9\xCD\xBB"), "╔═╗");
+  EXPECT_EQ(host::cp437Reading("\xff.grf"), std::nullopt);
+  EXPECT_EQ(host::cp437Reading("€.grf"), std::nullopt);
+  EXPECT_EQ(host::cp437Reading("☺.grf"), std::nullopt) << "code 1 is no name's character";
+  for (int code = 128; code < 256; ++code) {
+    const std::string name(1, static_cast<char>(code));
+    EXPECT_EQ(host::cp437Reading(host::hostSpelling(name)), name) << code;
+  }
+}
+
 }  // namespace
 }  // namespace graf::console

@@ -1,4 +1,4 @@
-#include "host/frame/png_writer.h"
+#include "host/frame/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -50,7 +50,7 @@ TEST(WritePng, EveryPixelComesBackInItsExactPaletteColour) {
   const Palette palette = testPalette();
   const auto path = tempPath("graf-png-roundtrip");
 
-  ASSERT_TRUE(writePng(path.string(), *frame, palette));
+  ASSERT_EQ(writePng(path, *frame, palette), std::nullopt);
   png_uint_32 width = 0, height = 0;
   const auto rgb = readRgb(path, width, height);
   std::filesystem::remove(path);
@@ -68,7 +68,7 @@ TEST(WritePng, EveryPixelComesBackInItsExactPaletteColour) {
 TEST(WritePng, UnwritablePathReportsFailure) {
   auto frame = std::make_unique<Frame>();
   const auto path = std::filesystem::temp_directory_path() / "graf-no-such-dir" / "x.png";
-  EXPECT_FALSE(writePng(path.string(), *frame, testPalette()));
+  EXPECT_EQ(writePng(path, *frame, testPalette()), "No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -29,20 +29,31 @@ TEST_F(SnapshotFilesTest, NumbersFilesInTurnAndSkipsTakenNames) {
   { std::ofstream(dir_ / "graf-0002.png") << "mine"; }
   SnapshotFiles files(dir_);
 
-  EXPECT_EQ(files.save(*frame_, palette_), dir_ / "graf-0001.png");
-  EXPECT_EQ(files.save(*frame_, palette_), dir_ / "graf-0003.png");
+  EXPECT_EQ(files.save(*frame_, palette_).path, dir_ / "graf-0001.png");
+  EXPECT_EQ(files.save(*frame_, palette_).path, dir_ / "graf-0003.png");
 
   std::ifstream kept(dir_ / "graf-0002.png");
   std::string content;
   kept >> content;
   EXPECT_EQ(content, "mine") << "an existing file must never be written over";
   EXPECT_GT(std::filesystem::file_size(dir_ / "graf-0003.png"), 0u);
+  EXPECT_FALSE(files.anyFailed());
 }
 
 TEST_F(SnapshotFilesTest, MissingDirectoryFailsWithoutAFile) {
-  SnapshotFiles files(dir_ / "gone");
-  EXPECT_FALSE(files.save(*frame_, palette_));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "its texts are POSIX ones: Windows refuses ESC in a name, and its paths hold backslashes";
+#endif
+  SnapshotFiles files(dir_ / "gone\x1B[2J");
+  const SavedSnapshot saved = files.save(*frame_, palette_);
+  EXPECT_TRUE(saved.path.empty());
+  EXPECT_EQ(saved.failure, "No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "gone\x1B[2J"));
+  EXPECT_TRUE(files.anyFailed());
+  EXPECT_EQ(files.saveWithNote(*frame_, palette_),
+            "graf: could not save the screen in " + dir_.string() +
+                "/gone\\x1B[2J: No such file or directory\n");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 
@@ -76,13 +74,8 @@ TEST(StoredPng, WritesEveryPixelThroughThePaletteAsSixteenColours) {
   for (auto& pixel : *frame) pixel = static_cast<std::uint8_t>(random() % 16);
   (*frame)[1] = 0x1F;  // above 15: masked, as the hardware does
 
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("graf-stored-" + std::to_string(std::random_device{}()) + ".png");
-  ASSERT_TRUE(writePng(path.string(), *frame, palette));
-  std::ifstream in(path, std::ios::binary);
-  const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
-  std::filesystem::remove(path);
+  const std::vector<std::uint8_t> bytes = encodePng(*frame, palette);
+  const std::string png(bytes.begin(), bytes.end());
 
   ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
   const Decoded decoded = decodeStored(png);
@@ -101,13 +94,6 @@ TEST(StoredPng, WritesEveryPixelThroughThePaletteAsSixteenColours) {
           << "pixel " << x << "," << y;
     }
   }
-}
-
-TEST(StoredPng, AFolderThatDoesNotExistFailsWithoutAFile) {
-  auto frame = std::make_unique<Frame>();
-  const auto path = std::filesystem::temp_directory_path() / "graf-no-such-dir" / "x.png";
-  EXPECT_FALSE(writePng(path.string(), *frame, Palette{}));
-  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

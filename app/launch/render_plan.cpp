@@ -1,0 +1,116 @@
+#include "app/launch/render_plan.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include <map>
+#include <tuple>
+
+#ifdef _WIN32
+#include "host/windows/file_replacement.h"
+#else
+#include "host/posix/file_replacement.h"
+#endif
+#include "host/text/printable_text.h"
+
+namespace graf::app {
+
+namespace {
+
+// A file as the system knows it: its device and inode when it exists; else its folder's
+// and its name, which is what it will be once written. Paths that reach no folder at all
+// are kept as they are spelt.
+struct FileKey {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;
+  bool operator<(const FileKey& other) const {
+    return std::tie(device, inode, name) < std::tie(other.device, other.inode, other.name);
+  }
+  bool operator==(const FileKey& other) const {
+    return std::tie(device, inode, name) == std::tie(other.device, other.inode, other.name);
+  }
+};
+
+std::optional<FileKey> existingFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // Windows's C library numbers no files: the full name, in one case as Windows
+  // compares names, tells them apart.
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::canonical(path, ec);
+  if (ec) return std::nullopt;
+  std::string name = full.string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  return FileKey{0, 0, name};
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileKey{st.st_dev, st.st_ino, {}};
+#endif
+}
+
+FileKey outputFile(const std::filesystem::path& png) {
+  const std::filesystem::path target = host::throughLinks(png);
+  if (auto file = existingFile(target)) return *file;
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  if (auto dir = existingFile(folder)) {
+    // On Windows the folder's key is its name, which the file's name then follows.
+    dir->name += (dir->name.empty() ? "" : "\\") + target.filename().string();
+    return *dir;
+  }
+  return FileKey{0, 0, target.string()};
+}
+
+std::string shown(const std::filesystem::path& path) {
+  return host::printableText(path.string());
+}
+
+}  // namespace
+
+std::filesystem::path renderedName(const std::filesystem::path& graph,
+                                   const std::filesystem::path& out_dir) {
+  std::filesystem::path png = graph.stem();
+  png += ".png";
+  if (!out_dir.empty()) return out_dir / png;
+  return graph.has_parent_path() ? graph.parent_path() / png : png;
+}
+
+std::vector<RenderTask> planRender(const std::vector<std::string>& graphs,
+                                   const std::filesystem::path& out_dir) {
+  std::vector<RenderTask> tasks;
+  tasks.reserve(graphs.size());
+  std::map<FileKey, std::size_t> inputs;  // each graph of the run, by its first naming
+  std::vector<std::optional<FileKey>> input_of(graphs.size());
+  for (std::size_t i = 0; i < graphs.size(); ++i) {
+    input_of[i] = existingFile(graphs[i]);
+    if (input_of[i]) inputs.emplace(*input_of[i], i);
+  }
+  std::map<FileKey, std::size_t> outputs;  // each picture, by the graph that writes it
+  for (std::size_t i = 0; i < graphs.size(); ++i) {
+    RenderTask task{.graph = graphs[i], .png = renderedName(graphs[i], out_dir)};
+    const FileKey png = outputFile(task.png);
+    if (const auto input = inputs.find(png); input != inputs.end()) {
+      task.refusal = input->second == i
+                         ? std::string("not drawn: its picture would overwrite the graph itself")
+                         : "not drawn: its picture " + shown(task.png) +
+                               " would overwrite the graph " + shown(graphs[input->second]);
+    } else if (const auto writer = outputs.find(png); writer != outputs.end()) {
+      const std::size_t first = writer->second;
+      if (input_of[i] && input_of[i] == input_of[first]) {
+        task.repeat = true;
+      } else {
+        task.refusal = "not drawn: its picture " + shown(task.png) + " is the picture of " +
+                       shown(graphs[first]);
+      }
+    } else {
+      outputs.emplace(png, i);
+    }
+    tasks.push_back(std::move(task));
+  }
+  return tasks;
+}
+
+}  // namespace graf::app
