@@ -56,10 +56,17 @@ graf::host::TerminalDrawing drawingOf(const std::string& name) {
 }
 
 int runTerminal(const HostOptions& options, const Start& start) {
+  // A terminal that cannot show the screen is the host's failure, told in one line.
+  if (const std::string why = graf::host::terminalRefusal(); !why.empty()) {
+    std::cerr << "graf: the terminal cannot show the screen (" << why << ")\n";
+    return 1;
+  }
   graf::host::TerminalOptions terminal_options{
       .start_directory = start.directory,
       .colours = graf::host::parseColourDepth(options.terminal_colours),
       .drawing = drawingOf(options.terminal_drawing),
+      .charset = graf::host::parseCharset(options.terminal_charset),
+      .blocks = graf::host::parseBlockElements(options.terminal_blocks),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
 #if GRAF_WITH_WINDOW && !GRAF_WITH_WEB

@@ -27,6 +27,8 @@ struct TerminalOptions {
   std::filesystem::path start_directory = ".";
   std::optional<ColourDepth> colours;
   TerminalDrawing drawing = TerminalDrawing::kCells;
+  std::optional<Charset> charset;       // --terminal-charset
+  std::optional<BlockElements> blocks;  // --terminal-blocks
   std::string snapshot_png;
   std::string wav;
   // Opens the sound device, recording into the WAV writer when one is given; nothing when
@@ -34,6 +36,11 @@ struct TerminalOptions {
   // library prints on opening stays off the screen.
   std::function<std::unique_ptr<ToneOutput>(WavWriter*)> sound_device;
 };
+
+// Why graf cannot draw in the terminal it was started from (TERM names a dumb terminal,
+// or no standard stream leads to a terminal); empty when it can. Asked before anything
+// is opened, so that the refusal is one line and not a byte reaches the terminal.
+std::string terminalRefusal();
 
 class TerminalHost {
  public:

@@ -9,6 +9,8 @@
 
 #include "host/posix/end_signals.h"
 #include "host/terminal/terminal_keys.h"
+#include "host/text/clipboard_text.h"
+#include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
 namespace {
@@ -25,6 +27,16 @@ constexpr const char* kKittyPush = "\x1b[>1u";  // disambiguate escape codes
 constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kSyncBegin = "\x1b[?2026h";
 constexpr const char* kSyncEnd = "\x1b[?2026l";
+constexpr const char* kCursorHidden = "\x1b[?25l";
+constexpr const char* kCursorShown = "\x1b[?25h";
+constexpr const char* kClearedScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
+constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
+constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
+// DECSCUSR: steady block for overwrite, steady underline for insert, and the user's own.
+constexpr const char* kCursorBlock = "\x1b[2 q";
+constexpr const char* kCursorUnderline = "\x1b[4 q";
+constexpr const char* kCursorShapeDefault = "\x1b[0 q";
 
 int timeoutMs(std::optional<Nanos> until, Nanos now) {
   if (!until) return -1;
@@ -65,23 +77,44 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
     return true;
   }
   failure_reason_.clear();
+  // Refused before a byte is sent: a dumb terminal would show the escapes as text.
+  profile_ = profileFromEnvironment(environment);
+  if (!profile_.refusal.empty()) {
+    failure_reason_ = profile_.refusal;
+    return false;
+  }
   if (!session_.open()) {
-    failure_reason_ = "standard input and output are not a terminal";
+    failure_reason_ = terminalStreamsRefusal();
+    if (failure_reason_.empty()) failure_reason_ = "the terminal cannot be put into raw mode";
     return false;
   }
   streams_.hold();
-  session_.setModes(kAlternateScreen, kPrimaryScreen);
+  charset_ = options_.charset.value_or(charsetOfLocale(environment));
+  std::string restore;
+  const std::string enter = chooseModes(restore);
+  session_.setModes(enter, restore);
   session_.enter();
-  askFeatures();
-  std::string enter = kAlternateScreen, restore = kPrimaryScreen;
+  // The width probe only matters where UTF-8 is sent at all.
+  askFeatures(charset_ == Charset::kUtf8);
+  if (features_.wide_ambiguous() && !options_.charset) charset_ = Charset::kAscii;
+  std::string modes = enter;
   // Push only the modes that will be popped.
   if (features_.kitty_keys) {
-    enter += kKittyPush;
+    modes += kKittyPush;
     restore = kKittyPop + restore;
     session_.write(kKittyPush);
+  } else if (features_.modify_other_keys) {
+    // Level 1 reports the combinations that have no other form; given back as it was.
+    modes += kModifyOtherKeysOn;
+    restore = "\x1b[>4;" + std::to_string(*features_.modify_other_keys) + "m" + restore;
+    session_.write(kModifyOtherKeysOn);
   }
-  session_.setModes(enter, restore);
-  writer_.emplace(chooseColourDepth(environment, features_, options_.colours), palette);
+  session_.setModes(modes, restore);
+  writer_.emplace(chooseColourDepth(environment, features_, options_.colours, profile_.colours),
+                  palette, charset_);
+  decomposer_.setBlocks(options_.blocks.value_or(
+      charset_ == Charset::kAscii ? BlockElements::kCells : blockElementsFor(environment)));
+  noteCharset();
   pixels_ = options_.drawing != TerminalDrawing::kCells && features_.sixel;
   if (options_.drawing == TerminalDrawing::kPixels && !pixels_) {
     // Printed after the restore, with the rest of what was held.
@@ -95,6 +128,32 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   return true;
 }
 
+std::string TerminalScreen::chooseModes(std::string& restore) const {
+  std::string enter;
+  if (profile_.alternate_screen) {
+    enter = kAlternateScreen;
+    restore = kPrimaryScreen;
+  } else {
+    // No alternate screen to go back from: what graf drew is cleared instead.
+    enter = kCursorHidden;
+    restore = kClearedScreen;
+  }
+  enter += kBracketedPasteOn;
+  restore = kBracketedPasteOff + restore;
+  if (profile_.cursor_shapes) restore = kCursorShapeDefault + restore;
+  return enter;
+}
+
+void TerminalScreen::noteCharset() {
+  if (charset_ == Charset::kUtf8 || options_.charset) return;
+  streams_.writeError(
+      features_.wide_ambiguous()
+          ? "graf: this terminal draws box drawing characters two cells wide; the screen was "
+            "drawn in ASCII (--terminal-charset=utf8 to draw them anyway)\n"
+          : "graf: the locale's character set is not UTF-8; the screen was drawn in ASCII "
+            "(--terminal-charset=utf8 to draw in UTF-8)\n");
+}
+
 void TerminalScreen::takeCellSize() {
   const TerminalSize size = session_.size();
   const CellSize cell =
@@ -105,8 +164,9 @@ void TerminalScreen::takeCellSize() {
   pacing_.changedAll();
 }
 
-void TerminalScreen::askFeatures() {
-  session_.write(featureQueries());
+void TerminalScreen::askFeatures(bool width_probe) {
+  if (width_probe) decoder_.expectPositionReport();
+  session_.write(featureQueries(width_probe));
   const Nanos until = clock_.now() + kAnswerTimeout;
   while (!features_.answered && !session_.restored()) {
     const Nanos now = clock_.now();
@@ -143,6 +203,7 @@ void TerminalScreen::readInput(int timeout_ms) {
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags().quit_requested = true;
     return;
   }
+  hidden_ = !fits(session_.size());
   for (const TerminalInput& in : decoder_.feed({bytes.data(), static_cast<std::size_t>(n)})) {
     handle(in);
   }
@@ -157,10 +218,50 @@ void TerminalScreen::handle(const TerminalInput& in) {
     if (pixels_ && in.reply.final == 't') takeCellSize();
     return;
   }
-  const TerminalKeyPress press = terminalKeyPress(in);
-  if (press.snapshot) saveSnapshot();
+  if (in.kind == TerminalInput::Kind::kPaste) {
+    handlePaste(in.pasted);
+    return;
+  }
+  TerminalKeyPress press = terminalKeyPress(in);
   if (press.suspend) session_.suspend();
+  if (hidden_ && (press.key || press.pause_press || press.echo_press || press.snapshot)) {
+    // Only the break still acts: a program nobody can see must be able to end.
+    keys_held_ = true;
+    if (!press.break_request) return;
+    press = TerminalKeyPress{.break_request = true};
+  }
+  if (press.snapshot) saveSnapshot();
   queuePress(press);
+}
+
+void TerminalScreen::handlePaste(const std::string& pasted) {
+  if (hidden_) {
+    keys_held_ = true;
+    return;
+  }
+  // The window's clipboard rule: the first line, as far as an answer takes it; what is
+  // left out is told by one beep.
+  const std::string keys = pastedKeys(pasted);
+  const std::size_t line_end = std::min(pasted.find_first_of("\r\n"), pasted.size());
+  std::string_view rest = std::string_view(pasted).substr(line_end);
+  // The line's own end is no line more.
+  if (rest == "\r\n" || rest == "\n" || rest == "\r") rest = {};
+  const bool cut =
+      !rest.empty() || utf8ToCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
+  for (const char code : keys) queueKey({static_cast<std::uint8_t>(code), 0});
+  if (cut) ringBell();
+}
+
+bool TerminalScreen::fits(const TerminalSize& size) const {
+  // An image that reaches the last row scrolls the screen when the terminal puts its
+  // cursor below it: pixels need one row more.
+  const int rows_needed = kTextRows + (pixels_ ? 1 : 0);
+  return size.rows >= rows_needed && size.columns >= kTextColumns;
+}
+
+void TerminalScreen::showCursor(std::optional<TextCursor> cursor) {
+  cursor_ = cursor;
+  if (profile_.cursor_shapes) decomposer_.setHiddenCursor(cursor);
 }
 
 void TerminalScreen::saveSnapshot() {
@@ -178,11 +279,10 @@ void TerminalScreen::present() {
   const ChangedRows rows = pacing_.take(clock_.now());
   const TerminalSize size = session_.size();
   std::string out;
-  // An image that reaches the last row scrolls the screen when the terminal puts its
-  // cursor below it: pixels need one row more.
-  const int rows_needed = kTextRows + (pixels_ ? 1 : 0);
-  if (size.rows < rows_needed || size.columns < kTextColumns) {
+  bool cells_sent = false;
+  if (!fits(size)) {
     if (!too_small_shown_) {
+      const int rows_needed = kTextRows + (pixels_ ? 1 : 0);
       const std::string line = "graf needs a terminal of 80x" + std::to_string(rows_needed) +
                                " (this one is " + std::to_string(size.columns) + "x" +
                                std::to_string(size.rows) + ")";
@@ -192,25 +292,59 @@ void TerminalScreen::present() {
             "H" + shown;
       too_small_shown_ = true;
       clear_ = true;
+      cursor_sent_.reset();
+      if (cursor_visible_) out += kCursorHidden;
+      cursor_visible_ = false;
     }
-  } else if (pixels_) {
-    appendPixels(rows, size, out);
   } else {
-    if (clear_ || too_small_shown_) {
-      writer_->forget();
-      decomposer_.decompose(*frame_, cells_);
-      clear_ = false;
-      too_small_shown_ = false;
-    } else if (rows.any()) {
-      decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
+    if (too_small_shown_ && keys_held_) {
+      // What was typed while the screen was hidden is gone: one beep says so.
+      bell_ = true;
+      keys_held_ = false;
     }
-    writer_->appendChanges(cells_, (size.rows - kTextRows) / 2 + 1,
-                           (size.columns - kTextColumns) / 2 + 1, out);
+    if (pixels_) {
+      appendPixels(rows, size, out);
+    } else {
+      if (clear_ || too_small_shown_) {
+        writer_->forget();
+        decomposer_.decompose(*frame_, cells_);
+        clear_ = false;
+        too_small_shown_ = false;
+      } else if (rows.any()) {
+        decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
+      }
+      const std::size_t before = out.size();
+      writer_->appendChanges(cells_, (size.rows - kTextRows) / 2 + 1,
+                             (size.columns - kTextColumns) / 2 + 1, out);
+      cells_sent = out.size() != before;
+      appendCursor(cells_sent, size, out);
+    }
   }
   if (bell_.exchange(false)) out += '\a';
   if (out.empty()) return;
   if (features_.synchronized) out = kSyncBegin + out + kSyncEnd;
   if (session_.write(out)) bytes_sent_ += static_cast<long>(out.size());
+}
+
+void TerminalScreen::appendCursor(bool cells_sent, const TerminalSize& size, std::string& out) {
+  const bool show = cursor_ && profile_.cursor_shapes;
+  if (!show) {
+    if (cursor_visible_) out += kCursorHidden;
+    cursor_visible_ = false;
+    cursor_sent_.reset();
+    return;
+  }
+  if (!cells_sent && cursor_visible_ && cursor_sent_ == cursor_) return;
+  out += "\x1b[" + std::to_string((size.rows - kTextRows) / 2 + cursor_->row) + ";" +
+         std::to_string((size.columns - kTextColumns) / 2 + cursor_->column) + "H";
+  writer_->cursorMoved();
+  if (!cursor_sent_ || cursor_sent_->insert != cursor_->insert || !cursor_shape_set_) {
+    out += cursor_->insert ? kCursorUnderline : kCursorBlock;
+    cursor_shape_set_ = true;
+  }
+  if (!cursor_visible_) out += kCursorShown;
+  cursor_visible_ = true;
+  cursor_sent_ = cursor_;
 }
 
 void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& size,
@@ -238,8 +372,11 @@ void TerminalScreen::pump() {
     for (const TerminalInput& in : decoder_.timeout()) handle(in);
   }
   if (session_.takeRedraw()) {
-    // Resized or resumed: everything again, at the new size.
+    // Resized or resumed: everything again, at the new size, the cursor's shape too.
     clear_ = true;
+    cursor_sent_.reset();
+    cursor_visible_ = false;
+    cursor_shape_set_ = false;
     pacing_.changedAll();
     if (pixels_) {
       session_.write(kCellSizeQuery);

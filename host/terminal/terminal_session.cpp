@@ -18,6 +18,10 @@ namespace {
 // A signal handler can reach nothing but globals, so the borrowed terminal's state lives
 // here, written before the handlers are installed and only read by them.
 struct Borrowed {
+  // The terminal: standard input and output, or the controlling terminal for the one
+  // that is not a terminal.
+  int in_fd = 0, out_fd = 1;
+  int tty_fd = -1;  // /dev/tty when opened for that
   termios saved{};
   termios raw{};
   char enter[128] = {};
@@ -47,11 +51,11 @@ struct sigaction g_previous_control[std::size(kControlSignals)];
 
 void writeAll(const char* bytes, std::size_t length) {
   while (length > 0) {
-    const ssize_t n = ::write(1, bytes, length);
+    const ssize_t n = ::write(g_terminal.out_fd, bytes, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        pollfd out{1, POLLOUT, 0};
+        pollfd out{g_terminal.out_fd, POLLOUT, 0};
         ::poll(&out, 1, 100);
         continue;
       }
@@ -67,12 +71,12 @@ void giveBack() {
   if (!g_terminal.taken) return;
   g_terminal.taken = 0;
   writeAll(g_terminal.restore, g_terminal.restore_length);
-  ::tcsetattr(0, TCSADRAIN, &g_terminal.saved);
+  ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.saved);
   if (g_terminal.saved_error >= 0) ::dup2(g_terminal.saved_error, 2);
 }
 
 void takeAgain() {
-  ::tcsetattr(0, TCSADRAIN, &g_terminal.raw);
+  ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.raw);
   writeAll(g_terminal.enter, g_terminal.enter_length);
   if (g_terminal.captured_error >= 0) ::dup2(g_terminal.captured_error, 2);
   g_terminal.taken = 1;
@@ -166,7 +170,7 @@ extern "C" void onTerminalControlSignal(int signal_number) {
     }
   } else if (signal_number == SIGCONT) {
     // Stopped by another way (SIGSTOP): the shell may have changed the modes meanwhile.
-    if (g_terminal.taken) ::tcsetattr(0, TCSADRAIN, &g_terminal.raw);
+    if (g_terminal.taken) ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.raw);
   }
   g_terminal.redraw = 1;
   wakeWait();
@@ -205,6 +209,13 @@ void captureError() {
   ::dup2(captured, 2);
 }
 
+void closeTty() {
+  if (g_terminal.tty_fd >= 0) ::close(g_terminal.tty_fd);
+  g_terminal.tty_fd = -1;
+  g_terminal.in_fd = 0;
+  g_terminal.out_fd = 1;
+}
+
 class HeldSignals {
  public:
   HeldSignals() {
@@ -222,10 +233,36 @@ class HeldSignals {
 
 }  // namespace
 
+std::string terminalStreamsRefusal() {
+  const bool in = ::isatty(0) != 0, out = ::isatty(1) != 0;
+  if (in && out) return "";
+  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0) {
+    ::close(tty);
+    return "";
+  }
+  const char* which = !in && !out ? "standard input and output are"
+                      : !in       ? "standard input is"
+                                  : "standard output is";
+  return std::string(which) + " not a terminal, and there is no controlling terminal";
+}
+
 bool TerminalSession::open() {
   if (open_) return true;
-  if (!::isatty(0) || !::isatty(1)) return false;
-  if (::tcgetattr(0, &g_terminal.saved) != 0) return false;
+  g_terminal.in_fd = 0;
+  g_terminal.out_fd = 1;
+  if (!::isatty(0) || !::isatty(1)) {
+    // Output into a pipe (graf --terminal | tee log): the screen goes to the controlling
+    // terminal instead.
+    g_terminal.tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (g_terminal.tty_fd < 0) return false;
+    if (!::isatty(0)) g_terminal.in_fd = g_terminal.tty_fd;
+    if (!::isatty(1)) g_terminal.out_fd = g_terminal.tty_fd;
+  }
+  if (::tcgetattr(g_terminal.in_fd, &g_terminal.saved) != 0) {
+    closeTty();
+    return false;
+  }
   g_terminal.raw = g_terminal.saved;
   termios& raw = g_terminal.raw;
   // Every key as it is typed, Ctrl+C, Ctrl+Z and Ctrl+S among them; no translation of
@@ -239,15 +276,19 @@ bool TerminalSession::open() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    closeTty();
+    return false;
+  }
   g_terminal.wake_read = fds[0];
   g_terminal.wake_write = fds[1];
   g_terminal.end_signal = 0;
   g_terminal.redraw = 0;
   g_terminal.ended = 0;
-  if (::tcsetattr(0, TCSADRAIN, &raw) != 0) {
+  if (::tcsetattr(g_terminal.in_fd, TCSADRAIN, &raw) != 0) {
     ::close(fds[0]);
     ::close(fds[1]);
+    closeTty();
     return false;
   }
   captureError();
@@ -308,6 +349,7 @@ void TerminalSession::close() {
   ::close(g_terminal.wake_read);
   ::close(g_terminal.wake_write);
   g_terminal.wake_read = g_terminal.wake_write = -1;
+  closeTty();
   open_ = false;
 }
 
@@ -326,6 +368,10 @@ std::string TerminalSession::takeCapturedError() {
   ::close(g_terminal.captured_error);
   g_terminal.captured_error = -1;
   return text.substr(0, kMaxCapturedError);
+}
+
+int TerminalSession::inputFd() const {
+  return g_terminal.in_fd;
 }
 
 int TerminalSession::wakeFd() const {
@@ -351,7 +397,7 @@ bool TerminalSession::write(const std::string& bytes) {
 
 TerminalSize TerminalSession::size() const {
   winsize ws{};
-  if (::ioctl(1, TIOCGWINSZ, &ws) != 0) return {};
+  if (::ioctl(g_terminal.out_fd, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel};
 }
 
