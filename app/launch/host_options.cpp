@@ -99,7 +99,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
 
 std::string usageLine() {
   return "usage: graf [--headless | --terminal[=cells|pixels|auto]] [--terminal-colors=DEPTH] "
-         "[--terminal-charset=utf8|ascii] [--terminal-blocks=eighths|halves|cells] [--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
+         "[--terminal-charset=utf8|ascii] [--terminal-blocks=eighths|halves|cells] [--scale N] "
+         "[--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
          "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] | graf --help | "
          "graf --version";
 }

@@ -114,8 +114,8 @@ CellDecomposer::CellDecomposer(const GlyphTable& font, BlockElements blocks)
 Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
   std::array<Bits, 16> masks{};
   std::array<int, 16> counts{};
-  const bool under_cursor = hidden_cursor_ && hidden_cursor_->row == row + 1 &&
-                            hidden_cursor_->column == column + 1;
+  const bool under_cursor =
+      hidden_cursor_ && hidden_cursor_->row == row + 1 && hidden_cursor_->column == column + 1;
   for (int r = 0; r < kCellHeightPx; ++r) {
     const std::uint8_t* px = frame.data() +
                              static_cast<std::size_t>((row * kCellHeightPx + r) * kFrameWidthPx) +

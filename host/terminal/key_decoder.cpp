@@ -181,8 +181,8 @@ std::vector<TerminalInput> KeyDecoder::feed(std::string_view bytes) {
           }
         }
       }
-      pasted_.append(buffer_, 0, std::min(take, kMaxPastedBytes - std::min(kMaxPastedBytes,
-                                                                            pasted_.size())));
+      pasted_.append(buffer_, 0,
+                     std::min(take, kMaxPastedBytes - std::min(kMaxPastedBytes, pasted_.size())));
       if (end == std::string::npos) {
         buffer_.erase(0, take);
         break;

@@ -26,7 +26,8 @@ Charset charsetOfLocale(const std::function<const char*(const char*)>& env) {
   // "UTF-8", "utf8", "UTF8" alike.
   std::string name;
   for (const char c : codeset) {
-    if (c != '-' && c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '-' && c != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return name == "utf8" ? Charset::kUtf8 : Charset::kAscii;
 }
@@ -40,8 +41,8 @@ TerminalProfile profileOf(std::string_view term, const std::optional<TerminfoEnt
   if (!entry) {
     // No entry: an xterm-like terminal (most are), known to take cursor shapes where its
     // name says it is one of the families that do.
-    for (const std::string_view family : {"xterm", "tmux", "foot", "kitty", "alacritty",
-                                          "wezterm", "rxvt-unicode", "vte", "gnome", "konsole"}) {
+    for (const std::string_view family : {"xterm", "tmux", "foot", "kitty", "alacritty", "wezterm",
+                                          "rxvt-unicode", "vte", "gnome", "konsole"}) {
       if (term.rfind(family, 0) == 0) profile.cursor_shapes = true;
     }
     return profile;

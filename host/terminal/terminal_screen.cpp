@@ -203,7 +203,8 @@ void TerminalScreen::readInput(int timeout_ms) {
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags().quit_requested = true;
     return;
   }
-  hidden_ = !fits(session_.size());
+  // Hidden while the line asking for room shows, and as soon as the terminal shrank.
+  hidden_ = too_small_shown_ || !fits(session_.size());
   for (const TerminalInput& in : decoder_.feed({bytes.data(), static_cast<std::size_t>(n)})) {
     handle(in);
   }
@@ -247,7 +248,8 @@ void TerminalScreen::handlePaste(const std::string& pasted) {
   // The line's own end is no line more.
   if (rest == "\r\n" || rest == "\n" || rest == "\r") rest = {};
   const bool cut =
-      !rest.empty() || utf8ToCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
+      !rest.empty() ||
+      utf8ToCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
   for (const char code : keys) queueKey({static_cast<std::uint8_t>(code), 0});
   if (cut) ringBell();
 }

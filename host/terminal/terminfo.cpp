@@ -95,10 +95,9 @@ std::optional<TerminfoEntry> parseTerminfo(std::string_view bytes) {
   r.skip(static_cast<std::size_t>(table_size));
   if (!r.ok()) return std::nullopt;
   const auto has = [&](int index) {
-    return index < string_count &&
-           r.string(table, static_cast<std::size_t>(table_size),
-                    offsets[static_cast<std::size_t>(index)])
-               .has_value();
+    return index < string_count && r.string(table, static_cast<std::size_t>(table_size),
+                                            offsets[static_cast<std::size_t>(index)])
+                                       .has_value();
   };
   entry.cursor_addressing = has(kCursorAddress);
   entry.alternate_screen = has(kEnterCaMode);
@@ -132,8 +131,7 @@ std::optional<TerminfoEntry> parseTerminfo(std::string_view bytes) {
     }
   }
   for (int i = 0; i < ext_strings; ++i) {
-    const int name_offset =
-        name_offsets[static_cast<std::size_t>(ext_bools + ext_numbers + i)];
+    const int name_offset = name_offsets[static_cast<std::size_t>(ext_bools + ext_numbers + i)];
     if (name_offset < 0 || names + static_cast<std::size_t>(name_offset) >= size) continue;
     const auto name = r.string(ext_table, size, static_cast<int>(names) + name_offset);
     if (name == "Ss" && r.string(ext_table, size, value_offsets[static_cast<std::size_t>(i)])) {

@@ -112,7 +112,9 @@ TEST(HostOptions, TerminalCharsetAndBlocks) {
     std::string charset, blocks;
   } cases[] = {
       {{"--terminal", "--terminal-charset=ascii"}, true, "ascii", ""},
-      {{"--terminal", "--terminal-charset=utf8", "--terminal-blocks=halves"}, true, "utf8",
+      {{"--terminal", "--terminal-charset=utf8", "--terminal-blocks=halves"},
+       true,
+       "utf8",
        "halves"},
       {{"--terminal", "--terminal-blocks=cells"}, true, "", "cells"},
       {{"--terminal", "--terminal-blocks=eighths"}, true, "", "eighths"},
