@@ -100,6 +100,11 @@ void ModelTerminal::csi(char prefix, const std::vector<int>& p, const std::strin
     }
     return;
   }
+  if (final == 'm' && modify_other_keys && !p.empty() && p[0] == 4) {
+    if (prefix == '?') answer += "\x1b[>4;" + std::to_string(*modify_other_keys) + "m";
+    if (prefix == '>') modify_other_keys = p.size() > 1 ? p[1] : 0;
+    return;
+  }
   if (prefix != 0) return;
   if (inter == " " && final == 'q') {
     cursor_shape_ = param(0, 0);

@@ -7,6 +7,7 @@
 // terminal would suffer from: bytes above 0x7F, colour commands, escapes, bells.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ class ModelTerminal {
   // Ambiguous-width characters (box drawing, blocks) take two cells, as in a terminal set
   // up for East Asian text.
   bool wide_ambiguous = false;
+  // xterm's modifyOtherKeys level, answered to XTQMODKEYS and set by CSI > 4 ; N m;
+  // nothing for a terminal without the mode (it answers nothing).
+  std::optional<int> modify_other_keys;
 
   void resize(int rows, int columns);
   // Takes what the program wrote; returns what the terminal answers.

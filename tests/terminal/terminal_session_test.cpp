@@ -174,6 +174,22 @@ TEST_F(TerminalSession, WithoutCursorShapesTheCursorIsPainted) {
   endFromMenu(run);
 }
 
+TEST_F(TerminalSession, ModifyOtherKeysIsSwitchedOnWhereConfirmedAndBackAtTheEnd) {
+  for (const std::optional<int> level : {std::optional<int>{2}, std::optional<int>{}}) {
+    PtyRun run(options({"--terminal"}));
+    run.terminal().modify_other_keys = level;
+    ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+    if (level) EXPECT_EQ(run.terminal().modify_other_keys, 1);
+    // Shift+A as modifyOtherKeys sends it types A.
+    run.type("\x1b[27;2;65~");
+    ASSERT_TRUE(run.waitForText("? A")) << run.terminal().text();
+    run.type("\x15");
+    endFromMenu(run);
+    EXPECT_EQ(run.terminal().modify_other_keys, level);
+    if (!level) EXPECT_EQ(run.terminal().bytes().find("\x1b[>4;"), std::string::npos);
+  }
+}
+
 TEST_F(TerminalSession, APipedStandardOutputDrawsOnTheControllingTerminal) {
   PtyRun run({{"/bin/sh", "-c", std::string(GRAF_BINARY) + " --terminal | cat"},
               {},
