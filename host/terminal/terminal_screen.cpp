@@ -255,10 +255,21 @@ void TerminalScreen::handlePaste(const std::string& pasted) {
 }
 
 bool TerminalScreen::fits(const TerminalSize& size) const {
-  // An image that reaches the last row scrolls the screen when the terminal puts its
-  // cursor below it: pixels need one row more.
-  const int rows_needed = kTextRows + (pixels_ ? 1 : 0);
-  return size.rows >= rows_needed && size.columns >= kTextColumns;
+  if (pixels_) return placePixels(cell_, size.rows, size.columns).scale > 0;
+  return size.rows >= kTextRows && size.columns >= kTextColumns;
+}
+
+std::string TerminalScreen::tooSmallLine(const TerminalSize& size) const {
+  int rows = kTextRows, columns = kTextColumns;
+  std::string what;
+  if (pixels_) {
+    const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+    rows = placed.rows_needed;
+    columns = placed.columns_needed;
+    what = " for its pixels";
+  }
+  return "graf needs a terminal of " + std::to_string(columns) + "x" + std::to_string(rows) + what +
+         " (this one is " + std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")";
 }
 
 void TerminalScreen::showCursor(std::optional<TextCursor> cursor) {
@@ -284,10 +295,7 @@ void TerminalScreen::present() {
   bool cells_sent = false;
   if (!fits(size)) {
     if (!too_small_shown_) {
-      const int rows_needed = kTextRows + (pixels_ ? 1 : 0);
-      const std::string line = "graf needs a terminal of 80x" + std::to_string(rows_needed) +
-                               " (this one is " + std::to_string(size.columns) + "x" +
-                               std::to_string(size.rows) + ")";
+      const std::string line = tooSmallLine(size);
       const std::string shown = line.substr(0, static_cast<std::size_t>(std::max(size.columns, 1)));
       out = "\x1b[0m\x1b[2J\x1b[" + std::to_string(std::max(size.rows, 1) / 2 + 1) + ";" +
             std::to_string(std::max(size.columns - static_cast<int>(shown.size()), 0) / 2 + 1) +
@@ -361,9 +369,9 @@ void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& s
     too_small_shown_ = false;
   }
   if (!sent.any()) return;
-  out += "\x1b[" + std::to_string((size.rows - kTextRows - 1) / 2 + 1) + ";" +
-         std::to_string((size.columns - kTextColumns) / 2 + 1) + "H";
-  appendSixel(*frame_, *palette_, cell_, sent, out);
+  const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+  out += "\x1b[" + std::to_string(placed.top) + ";" + std::to_string(placed.left) + "H";
+  appendSixel(*frame_, *palette_, placed.scale, sent, out);
 }
 
 void TerminalScreen::pump() {

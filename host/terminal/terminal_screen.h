@@ -68,6 +68,7 @@ class TerminalScreen final : public Display, public QueuedKeys {
   void handle(const TerminalInput& in);
   void handlePaste(const std::string& pasted);
   bool fits(const TerminalSize& size) const;
+  std::string tooSmallLine(const TerminalSize& size) const;
   void present();
   void appendCursor(bool cells_sent, const TerminalSize& size, std::string& out);
   void appendPixels(const ChangedRows& rows, const TerminalSize& size, std::string& out);

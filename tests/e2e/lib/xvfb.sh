@@ -12,45 +12,28 @@ stop_all() {
   wait 2>/dev/null || true
 }
 
-# start_xvfb WORKDIR: starts the server on a free display and exports DISPLAY. A server
-# whose display is taken (other test runs on this machine) exits; then it tries another,
-# so that it never talks to a display it does not own.
+# start_xvfb WORKDIR: starts the server on a display it picks itself (-displayfd), so
+# that two runs on one machine never meet on one display, and exports DISPLAY.
 start_xvfb() {
-  local work="$1" attempt
-  for attempt in 1 2 3 4 5; do
-    start_xvfb_once "$work" && return 0
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  echo "Xvfb did not start"
-  cat "$xvfb_log"
-  return 1
-}
-
-start_xvfb_once() {
-  local work="$1" number
-  # A display number of its own, far above the ones that servers started by
-  # -displayfd or by hand take, so two runs on one machine do not meet on one display.
-  number=$((100 + RANDOM % 900))
-  [ -e "/tmp/.X$number-lock" ] && return 1
+  local work="$1" number=""
   xvfb_log="$work/xvfb.log"
-  Xvfb ":$number" -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 2>"$xvfb_log" &
+  rm -f "$work/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp \
+    3>"$work/xvfb.display" 2>"$xvfb_log" &
   xvfb_pid=$!
-  export DISPLAY=":$number"
-  # The server takes a moment before it accepts clients; a program started too early
-  # would find no display and go on without a window.
-  for _ in $(seq 100); do
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    if xdotool getdisplaygeometry >/dev/null 2>&1; then
-      # Still ours: a server that lost its display has gone by now.
-      sleep 0.2
-      kill -0 "$xvfb_pid" 2>/dev/null && return 0
-      return 1
-    fi
-    sleep 0.1
+  # The server writes its number once it accepts clients.
+  for _ in $(seq 200); do
+    number=$(head -n1 "$work/xvfb.display" 2>/dev/null || true)
+    [ -n "$number" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  return 1
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start"
+    cat "$xvfb_log"
+    return 1
+  fi
+  export DISPLAY=":$number"
 }
 
 # screen_matches SHOT "X Y #RRGGBB" ...: every listed pixel of the screenshot has its colour.
