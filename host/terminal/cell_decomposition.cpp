@@ -35,9 +35,9 @@ Bits fromRows(const std::array<std::uint8_t, 16>& rows) {
 struct Shape {
   Bits bits;  // the pixels drawn in the foreground
   char32_t ch;
-  // Ties between shapes that miss as many pixels go to the lower rank: an edge before a
-  // quadrant. Upper and lower forms, left and right, share a rank, so that mirrored corners
-  // of a bar are drawn alike.
+  // Ties between shapes that miss as many pixels go to the lower rank: a horizontal edge,
+  // then a vertical one, then a quadrant. Upper and lower forms, left and right, share a
+  // rank, so that mirrored corners of a bar are drawn alike.
   int rank;
 };
 
@@ -50,7 +50,7 @@ std::vector<Shape> makeShapes(BlockElements blocks) {
     for (int r = 8; r < 16; ++r) lower[static_cast<std::size_t>(r)] = 0xFF;
     left.fill(0xF0);
     shapes.push_back({fromRows(lower), U'\u2584', 0});
-    shapes.push_back({fromRows(left), U'\u258C', 0});
+    shapes.push_back({fromRows(left), U'\u258C', 1});
     return shapes;
   }
   for (int k = 1; k <= 7; ++k) {  // lower k eighths: 2 pixel rows a step
@@ -61,7 +61,7 @@ std::vector<Shape> makeShapes(BlockElements blocks) {
   for (int k = 1; k <= 7; ++k) {  // left k eighths: 1 pixel column a step
     std::array<std::uint8_t, 16> rows{};
     rows.fill(static_cast<std::uint8_t>(0xFF00 >> k));
-    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2590 - k), 0});
+    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2590 - k), 1});
   }
   const auto quadrants = [](bool ul, bool ur, bool ll, bool lr, char32_t ch) {
     std::array<std::uint8_t, 16> rows{};
@@ -70,7 +70,7 @@ std::vector<Shape> makeShapes(BlockElements blocks) {
       rows[static_cast<std::size_t>(r)] =
           static_cast<std::uint8_t>((left ? 0xF0 : 0) | (right ? 0x0F : 0));
     }
-    return Shape{fromRows(rows), ch, 1};
+    return Shape{fromRows(rows), ch, 2};
   };
   shapes.push_back(quadrants(true, false, false, false, U'\u2598'));
   shapes.push_back(quadrants(false, true, false, false, U'\u259D'));
@@ -136,9 +136,12 @@ Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
   }
   if (n == 1) return {U' ', present[0], present[0]};
 
-  // The fewer pixels are the character's, the others its background.
+  // The fewer pixels are the character's, the others its background; of two colours that
+  // cover as much, the lower number is the background.
   std::sort(present.begin(), present.begin() + static_cast<std::ptrdiff_t>(n),
-            [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
+            [&](std::uint8_t a, std::uint8_t b) {
+              return counts[a] != counts[b] ? counts[a] > counts[b] : a < b;
+            });
   if (n == 2) {
     const std::uint8_t back = present[0], fore = present[1];
     const bool no_blocks = blocks_ == BlockElements::kCells;
@@ -154,17 +157,27 @@ Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
 
   // No glyph: the block element and the colour pair that miss the fewest pixels. A third
   // colour (text over a bar's edge) is a miss whichever pair is taken.
+  // Ties are broken the same way at every corner and edge, whichever way round it lies:
+  // the shape that leaves the cell's commonest colour more of the cell (a thin edge rather
+  // than a thick one), then the lower rank. A blank wins every tie.
   Cell best{U' ', present[0], present[0]};
   int best_misses = kCellWidthPx * kCellHeightPx - counts[present[0]];
-  int best_rank = -1;  // a blank wins every tie
-  for (std::size_t f = 0; f < n; ++f) {
-    for (std::size_t b = 0; b < n; ++b) {
+  int best_majority = kCellWidthPx * kCellHeightPx;
+  int best_rank = -1;
+  for (std::size_t b = 0; b < n; ++b) {
+    for (std::size_t f = 0; f < n; ++f) {
       const std::uint8_t fore = present[f], back = present[b];
       if (f == b) continue;
       for (const Shape& shape : blockShapes(blocks_)) {
         const int misses = count(shape.bits & ~masks[fore]) + count(~shape.bits & ~masks[back]);
-        if (misses < best_misses || (misses == best_misses && shape.rank < best_rank)) {
+        const int lit = count(shape.bits);
+        const int majority = f == 0 ? lit : b == 0 ? kCellWidthPx * kCellHeightPx - lit : 0;
+        if (misses < best_misses ||
+            (misses == best_misses &&
+             (majority > best_majority ||
+              (majority == best_majority && shape.rank < best_rank)))) {
           best_misses = misses;
+          best_majority = majority;
           best_rank = shape.rank;
           best = {shape.ch, fore, back};
         }
