@@ -92,8 +92,28 @@ void ModelTerminal::csi(char prefix, const std::vector<int>& p, const std::strin
   const auto param = [&](std::size_t i, int fallback) {
     return i < p.size() && p[i] > 0 ? p[i] : fallback;
   };
+  if (prefix == '?' && final == 'u' && kitty) {
+    answer += "\x1b[?" + std::to_string(kitty_flags.empty() ? 0 : kitty_flags.back()) + "u";
+    return;
+  }
+  if (prefix == '>' && final == 'u' && kitty) {
+    kitty_flags.push_back(param(0, 0));
+    return;
+  }
+  if (prefix == '<' && final == 'u' && kitty) {
+    for (int n = param(0, 1); n > 0 && !kitty_flags.empty(); --n) kitty_flags.pop_back();
+    return;
+  }
+  if (prefix == '?' && inter == "$" && final == 'p' && synchronized && param(0, 0) == 2026) {
+    answer += "\x1b[?2026;" + std::string(sync_depth > 0 ? "1" : "2") + "$y";
+    return;
+  }
   if (prefix == '?' && (final == 'h' || final == 'l')) {
     for (const int mode : p) {
+      if (mode == 2026 && synchronized) {
+        if (final == 'h') ++sync_updates;
+        sync_depth += final == 'h' ? 1 : -1;
+      }
       if (mode == 25) cursor_visible_ = final == 'h';
       if (mode == 2004) bracketed_paste_ = final == 'h';
       if (mode == 1049) alternate_ = final == 'h';
@@ -131,7 +151,12 @@ void ModelTerminal::csi(char prefix, const std::vector<int>& p, const std::strin
       }
       break;
     case 'c':
-      answer += "\x1b[?62;22c";
+      answer += sixel ? "\x1b[?62;4;22c" : "\x1b[?62;22c";
+      break;
+    case 't':
+      if (param(0, 0) == 16 && cell_width > 0) {
+        answer += "\x1b[6;" + std::to_string(cell_height) + ";" + std::to_string(cell_width) + "t";
+      }
       break;
     default:
       break;
@@ -191,6 +216,27 @@ std::string ModelTerminal::run(std::string_view bytes) {
                                          bel == std::string::npos ? bel : bel + 1);
         if (end == std::string::npos) break;
         ++counts_.escapes;
+        const std::string_view body = std::string_view(pending_).substr(i + 2, end - i - 2);
+        const std::size_t q = body.find('q');
+        if (kind == 'P' && q != std::string_view::npos &&
+            body.substr(0, q).find_first_not_of("0123456789;") == std::string_view::npos) {
+          // A sixel image: its raster attributes "Pan;Pad;Ph;Pv after the q.
+          Image image{row_ + 1, column_ + 1, 0, 0};
+          const std::size_t raster = body.find('"');
+          if (raster != std::string_view::npos) {
+            int values[4] = {};
+            std::size_t k = raster + 1;
+            for (int v = 0; v < 4 && k < body.size(); ++v) {
+              while (k < body.size() && body[k] >= '0' && body[k] <= '9') {
+                values[v] = values[v] * 10 + (body[k++] - '0');
+              }
+              if (k < body.size() && body[k] == ';') ++k;
+            }
+            image.width = values[2];
+            image.height = values[3];
+          }
+          images.push_back(image);
+        }
         i = end;
         continue;
       }

@@ -24,6 +24,21 @@ class ModelTerminal {
   // xterm's modifyOtherKeys level, answered to XTQMODKEYS and set by CSI > 4 ; N m;
   // nothing for a terminal without the mode (it answers nothing).
   std::optional<int> modify_other_keys;
+  // The kitty keyboard protocol (its flags stack), synchronized output (mode 2026), sixel
+  // graphics (device attribute 4) and the cell size in pixels it reports (CSI 16 t).
+  bool kitty = false;
+  bool synchronized = false;
+  bool sixel = false;
+  int cell_width = 0, cell_height = 0;
+
+  std::vector<int> kitty_flags;  // pushed, innermost last
+  int sync_depth = 0;            // 1 inside a synchronized update
+  int sync_updates = 0;
+  // Where each sixel image began (its cursor cell, 1-based) and its raster size.
+  struct Image {
+    int row, column, width, height;
+  };
+  std::vector<Image> images;
 
   void resize(int rows, int columns);
   // Takes what the program wrote; returns what the terminal answers.

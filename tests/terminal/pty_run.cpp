@@ -17,6 +17,8 @@ PtyRun::PtyRun(PtyOptions options) : terminal_(options.rows, options.columns) {
   for (const auto& [name, value] : options.env) env[name] = value;
   env["PATH"] = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   env["HOME"] = options.directory;
+  // No sound device: the bell is the terminal's, as the tests count it.
+  env["SDL_AUDIODRIVER"] = "none-for-the-test";
   if (const char* asan = std::getenv("ASAN_OPTIONS")) env["ASAN_OPTIONS"] = asan;
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(options.rows);
@@ -44,7 +46,7 @@ PtyRun::~PtyRun() {
 
 void PtyRun::pump(int timeout_ms) {
   pollfd fd{master_, POLLIN, 0};
-  if (::poll(&fd, 1, timeout_ms) > 0) {
+  if (::poll(&fd, 1, timeout_ms) > 0 && master_ >= 0) {
     char bytes[8192];
     const ssize_t n = ::read(master_, bytes, sizeof bytes);
     if (n > 0) {
@@ -90,6 +92,11 @@ void PtyRun::resize(int rows, int columns) {
   terminal_.resize(rows, columns);
   // The kernel tells the program (SIGWINCH).
   ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyRun::hangUp() {
+  ::close(master_);
+  master_ = -1;
 }
 
 bool PtyRun::pastBanner() {

@@ -39,6 +39,8 @@ class PtyRun {
   bool waitForText(const std::string& text, double seconds = 20);
   void type(const std::string& bytes);
   void resize(int rows, int columns);
+  // The terminal goes away (its window closed): the master side is closed.
+  void hangUp();
   // Keys for the banner until the menu shows (keys during the tune are thrown away), its
   // answer then emptied.
   bool pastBanner();

@@ -190,6 +190,83 @@ TEST_F(TerminalSession, ModifyOtherKeysIsSwitchedOnWhereConfirmedAndBackAtTheEnd
   }
 }
 
+TEST_F(TerminalSession, TheKittyFlagsArePushedAndPoppedAndEveryUpdateIsSynchronized) {
+  PtyRun run(options({"--terminal"}));
+  run.terminal().kitty = true;
+  run.terminal().synchronized = true;
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  // Disambiguated escape codes, so that Esc and Alt are told apart.
+  EXPECT_EQ(run.terminal().kitty_flags, std::vector<int>{1});
+  ASSERT_TRUE(run.pastBanner());
+  run.type("3\x1b[13u");  // Enter as the protocol sends it
+  ASSERT_EQ(run.waitForExit(), 0) << run.terminal().text();
+  EXPECT_TRUE(run.terminal().kitty_flags.empty());
+  EXPECT_GT(run.terminal().sync_updates, 1);
+  EXPECT_EQ(run.terminal().sync_depth, 0);
+}
+
+TEST_F(TerminalSession, TheBellAndALoneEscArriveWithoutAnotherByte) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.type("2\r");
+  ASSERT_TRUE(run.waitForText("souboru bez koncovky"));
+  run.type("abc");
+  ASSERT_TRUE(run.waitForText("abc"));
+  // Esc alone empties the answer once it is known to start no sequence.
+  run.type("\x1b");
+  ASSERT_TRUE(
+      run.waitUntil([&] { return run.terminal().text().find("abc") == std::string::npos; }, 5))
+      << run.terminal().text();
+  // A graph that does not exist: the error's bell reaches the terminal.
+  const long bells = run.terminal().counts().bells;
+  run.type("missing\r");
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bells > bells; }))
+      << run.terminal().text();
+}
+
+TEST_F(TerminalSession, PixelsWhereAskedForPlacedAtTheirScale) {
+  const struct {
+    std::string drawing;
+    int rows, columns;
+    std::vector<ModelTerminal::Image> images;  // the first image only
+  } cases[] = {
+      {"--terminal=cells", 31, 80, {}},
+      {"--terminal=pixels", 31, 80, {{1, 1, 640, 480}}},
+      // 800 x 544 pixels above the last row: scale 1, 10 cells and 2 rows in.
+      {"--terminal=auto", 35, 100, {{3, 11, 640, 480}}},
+      {"--terminal=pixels", 62, 160, {{1, 1, 1280, 960}}},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(options({c.drawing}, {}, c.rows, c.columns));
+    run.terminal().sixel = true;
+    run.terminal().cell_width = 8;
+    run.terminal().cell_height = 16;
+    ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bytes > 2000; })) << c.drawing;
+    // F12: the break, then keys until the prompt for one (drawn as pixels) takes one.
+    run.type("\x1b[24~");
+    for (int i = 0; i < 40 && !run.waitForExit(0.5); ++i) run.type("x");
+    ASSERT_EQ(run.waitForExit(), 0) << c.drawing;
+    const auto& images = run.terminal().images;
+    ASSERT_EQ(images.empty(), c.images.empty()) << c.drawing << " " << c.rows << "x" << c.columns;
+    if (images.empty()) continue;
+    EXPECT_EQ(images[0].row, c.images[0].row) << c.drawing;
+    EXPECT_EQ(images[0].column, c.images[0].column) << c.drawing;
+    EXPECT_EQ(images[0].width, c.images[0].width) << c.drawing;
+    EXPECT_EQ(images[0].height, c.images[0].height) << c.drawing;
+  }
+}
+
+TEST_F(TerminalSession, AClosedTerminalEndsTheRunEvenWithHangUpsIgnored) {
+  PtyRun run({{"/bin/sh", "-c", "trap '' HUP; exec " + std::string(GRAF_BINARY) + " --terminal"},
+              {},
+              30,
+              80,
+              dir_.string()});
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  run.hangUp();
+  EXPECT_TRUE(run.waitForExit(10).has_value()) << "graf went on without its terminal";
+}
+
 TEST_F(TerminalSession, APipedStandardOutputDrawsOnTheControllingTerminal) {
   PtyRun run({{"/bin/sh", "-c", std::string(GRAF_BINARY) + " --terminal | cat"},
               {},
