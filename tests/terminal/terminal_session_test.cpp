@@ -179,14 +179,18 @@ TEST_F(TerminalSession, ModifyOtherKeysIsSwitchedOnWhereConfirmedAndBackAtTheEnd
     PtyRun run(options({"--terminal"}));
     run.terminal().modify_other_keys = level;
     ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
-    if (level) EXPECT_EQ(run.terminal().modify_other_keys, 1);
+    if (level) {
+      EXPECT_EQ(run.terminal().modify_other_keys, 1);
+    }
     // Shift+A as modifyOtherKeys sends it types A.
     run.type("\x1b[27;2;65~");
     ASSERT_TRUE(run.waitForText("? A")) << run.terminal().text();
     run.type("\x15");
     endFromMenu(run);
     EXPECT_EQ(run.terminal().modify_other_keys, level);
-    if (!level) EXPECT_EQ(run.terminal().bytes().find("\x1b[>4;"), std::string::npos);
+    if (!level) {
+      EXPECT_EQ(run.terminal().bytes().find("\x1b[>4;"), std::string::npos);
+    }
   }
 }
 
