@@ -28,6 +28,7 @@ PtyRun::PtyRun(PtyOptions options) : terminal_(options.rows, options.columns) {
     if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
     ::clearenv();
     for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (options.child) ::_exit(options.child());
     std::vector<char*> argv;
     for (std::string& arg : options.argv) argv.push_back(arg.data());
     argv.push_back(nullptr);

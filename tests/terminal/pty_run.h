@@ -24,6 +24,8 @@ struct PtyOptions {
   std::map<std::string, std::string> env;
   int rows = 30, columns = 80;
   std::string directory;
+  // Run in the child instead of argv, its result the exit status.
+  std::function<int()> child;
 };
 
 class PtyRun {

@@ -253,7 +253,8 @@ TEST(TerminalOutput, ExactBytesForMovesColoursAndCharacters) {
         {5, {U'─', 4, 0}},
         {6, {U'│', 4, 0}},
         {7, {U'┼', 4, 0}}},
-       "\x1b[1H\x1b[31m+-|?" "?-|+"},
+       "\x1b[1H\x1b[31m+-|?"
+       "?-|+"},
   };
   for (const auto& c : cases) {
     host::CellWriter writer(c.depth, palette, c.charset);
