@@ -45,6 +45,9 @@ std::optional<TerminfoEntry> infocmpEntry(const std::string& name) {
 }
 
 TEST(Terminfo, EntriesReadAsTheDatabasesOwnReaderReadsThem) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no processes to run infocmp in";
+#endif
   if (std::system("command -v infocmp >/dev/null 2>&1") != 0) GTEST_SKIP() << "no infocmp";
   const auto dirs = terminfoDirectories(std::getenv);
   int compared = 0;
