@@ -18,8 +18,8 @@ namespace {
 // A signal handler can reach nothing but globals, so the borrowed terminal's state lives
 // here, written before the handlers are installed and only read by them.
 struct Borrowed {
-  // The terminal: standard input and output, or the controlling terminal for the one
-  // that is not a terminal.
+  // The terminal: standard input, and standard output or the controlling terminal when
+  // that is not one.
   int in_fd = 0, out_fd = 1;
   int tty_fd = -1;  // /dev/tty when opened for that
   termios saved{};
@@ -235,29 +235,28 @@ class HeldSignals {
 
 std::string terminalStreamsRefusal() {
   const bool in = ::isatty(0) != 0, out = ::isatty(1) != 0;
-  if (in && out) return "";
+  // The keys come from standard input; only the screen can go elsewhere.
+  if (!in)
+    return out ? "standard input is not a terminal"
+               : "standard input and output are not a terminal";
+  if (out) return "";
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (tty >= 0) {
-    ::close(tty);
-    return "";
-  }
-  const char* which = !in && !out ? "standard input and output are"
-                      : !in       ? "standard input is"
-                                  : "standard output is";
-  return std::string(which) + " not a terminal, and there is no controlling terminal";
+  if (tty < 0) return "standard output is not a terminal, and there is no controlling terminal";
+  ::close(tty);
+  return "";
 }
 
 bool TerminalSession::open() {
   if (open_) return true;
   g_terminal.in_fd = 0;
   g_terminal.out_fd = 1;
-  if (!::isatty(0) || !::isatty(1)) {
+  if (!::isatty(0)) return false;
+  if (!::isatty(1)) {
     // Output into a pipe (graf --terminal | tee log): the screen goes to the controlling
     // terminal instead.
     g_terminal.tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (g_terminal.tty_fd < 0) return false;
-    if (!::isatty(0)) g_terminal.in_fd = g_terminal.tty_fd;
-    if (!::isatty(1)) g_terminal.out_fd = g_terminal.tty_fd;
+    g_terminal.out_fd = g_terminal.tty_fd;
   }
   if (::tcgetattr(g_terminal.in_fd, &g_terminal.saved) != 0) {
     closeTty();

@@ -25,15 +25,15 @@ struct TerminalSize {
   int x_pixels = 0, y_pixels = 0;  // the window's inside, where the terminal fills it in
 };
 
-// Why no session can be opened: which standard stream is not a terminal when there is no
-// controlling terminal to use instead; empty when one can.
+// Why no session can be opened: which standard stream is not a terminal (for standard
+// output: when there is no controlling terminal to draw on instead); empty when one can.
 std::string terminalStreamsRefusal();
 
 class TerminalSession {
  public:
-  // Takes the terminal on standard input and output, or the controlling terminal for the
-  // one that is not a terminal; false when there is none or it cannot be put into raw
-  // mode. One session at a time in a process.
+  // Takes the terminal on standard input and output, or on standard input and the
+  // controlling terminal when standard output is not one; false when there is none or it
+  // cannot be put into raw mode. One session at a time in a process.
   bool open();
   // Gives the terminal back (once) and removes the handlers.
   void close();

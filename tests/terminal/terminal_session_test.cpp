@@ -290,17 +290,17 @@ TEST_F(TerminalSession, NoTerminalToDrawOnIsNamedInOneLine) {
     std::string command, says;
   } cases[] = {
       {graf + " </dev/null >out 2>err; echo STATUS=$?",
-       "standard input and output are not a terminal"},
+       "standard input and output are not a terminal)"},
+      {graf + " </dev/null 2>err; echo STATUS=$?", "standard input is not a terminal)"},
       {"(" + graf + " 2>err; echo $? >status) | cat >out; echo STATUS=$(cat status)",
-       "standard output is not a terminal"},
+       "standard output is not a terminal, and there is no controlling terminal)"},
   };
   for (const auto& c : cases) {
     PtyRun run({{"/bin/sh", "-c", c.command}, {}, 30, 80, dir_.string()});
     ASSERT_TRUE(run.waitForText("STATUS=1")) << c.command << ": " << run.terminal().text();
     std::ifstream err(dir_ / "err");
     const std::string said(std::istreambuf_iterator<char>(err), {});
-    EXPECT_NE(said.find(c.says + ", and there is no controlling terminal"), std::string::npos)
-        << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     std::ifstream out(dir_ / "out");
     const std::string printed(std::istreambuf_iterator<char>(out), {});
