@@ -174,8 +174,7 @@ Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
         const int majority = f == 0 ? lit : b == 0 ? kCellWidthPx * kCellHeightPx - lit : 0;
         if (misses < best_misses ||
             (misses == best_misses &&
-             (majority > best_majority ||
-              (majority == best_majority && shape.rank < best_rank)))) {
+             (majority > best_majority || (majority == best_majority && shape.rank < best_rank)))) {
           best_misses = misses;
           best_majority = majority;
           best_rank = shape.rank;

@@ -195,6 +195,11 @@ void TerminalScreen::readInput(int timeout_ms) {
                             pollfd{session_.wakeFd(), POLLIN, 0}};
   if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
   if (fds[1].revents != 0) session_.drainWake();
+  // Continued after a stop: the wake pipe says so before any byte is taken.
+  if (session_.takeResumed()) {
+    discardTypedWhileStopped();
+    return;
+  }
   if (fds[0].revents == 0) return;
   std::array<char, 4096> bytes{};
   const ssize_t n = ::read(session_.inputFd(), bytes.data(), bytes.size());
@@ -252,6 +257,18 @@ void TerminalScreen::handlePaste(const std::string& pasted) {
       utf8ToCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
   for (const char code : keys) queueKey({static_cast<std::uint8_t>(code), 0});
   if (cut) ringBell();
+}
+
+void TerminalScreen::discardTypedWhileStopped() {
+  // What waits was typed while graf was stopped, at a screen nobody saw.
+  std::array<char, 4096> bytes{};
+  bool any = false;
+  pollfd in{session_.inputFd(), POLLIN, 0};
+  while (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0) {
+    if (::read(session_.inputFd(), bytes.data(), bytes.size()) <= 0) break;
+    any = true;
+  }
+  if (any) ringBell();
 }
 
 bool TerminalScreen::fits(const TerminalSize& size) const {

@@ -67,6 +67,7 @@ class TerminalScreen final : public Display, public QueuedKeys {
   void readInput(int timeout_ms);
   void handle(const TerminalInput& in);
   void handlePaste(const std::string& pasted);
+  void discardTypedWhileStopped();
   bool fits(const TerminalSize& size) const;
   std::string tooSmallLine(const TerminalSize& size) const;
   void present();

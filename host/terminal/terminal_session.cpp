@@ -37,7 +37,8 @@ struct Borrowed {
   volatile std::sig_atomic_t taken = 0;  // raw mode and our screen are in force
   volatile std::sig_atomic_t end_signal = 0;
   volatile std::sig_atomic_t redraw = 0;
-  volatile std::sig_atomic_t ended = 0;  // given back for good
+  volatile std::sig_atomic_t resumed = 0;  // continued after a stop
+  volatile std::sig_atomic_t ended = 0;    // given back for good
   std::terminate_handler previous_terminate = nullptr;
 };
 Borrowed g_terminal;
@@ -169,6 +170,7 @@ extern "C" void onTerminalControlSignal(int signal_number) {
       std::raise(SIGTSTP);
     }
   } else if (signal_number == SIGCONT) {
+    g_terminal.resumed = 1;
     // Stopped by another way (SIGSTOP): the shell may have changed the modes meanwhile.
     if (g_terminal.taken) ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.raw);
   }
@@ -283,6 +285,7 @@ bool TerminalSession::open() {
   g_terminal.wake_write = fds[1];
   g_terminal.end_signal = 0;
   g_terminal.redraw = 0;
+  g_terminal.resumed = 0;
   g_terminal.ended = 0;
   if (::tcsetattr(g_terminal.in_fd, TCSADRAIN, &raw) != 0) {
     ::close(fds[0]);
@@ -409,6 +412,12 @@ bool TerminalSession::takeRedraw() {
   // two lines is served by the redraw being asked for anyway.
   if (g_terminal.redraw == 0) return false;
   g_terminal.redraw = 0;
+  return true;
+}
+
+bool TerminalSession::takeResumed() {
+  if (g_terminal.resumed == 0) return false;
+  g_terminal.resumed = 0;
   return true;
 }
 

@@ -64,6 +64,8 @@ class TerminalSession {
   // drawn again (a resize, a resumption), and whether the terminal was given back.
   int endSignal() const;
   bool takeRedraw();
+  // Whether the process was continued after a stop since the last look.
+  bool takeResumed();
   bool restored() const;
 
   // Ctrl+Z typed in raw mode: restore the terminal and stop, as the terminal's own

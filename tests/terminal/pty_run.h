@@ -36,6 +36,7 @@ class PtyRun {
   PtyRun& operator=(const PtyRun&) = delete;
 
   ModelTerminal& terminal() { return terminal_; }
+  pid_t pid() const { return child_; }
   // Until `done()` holds or `seconds` pass; false then.
   bool waitUntil(const std::function<bool()>& done, double seconds = 20);
   bool waitForText(const std::string& text, double seconds = 20);

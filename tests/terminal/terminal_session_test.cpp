@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +121,28 @@ TEST_F(TerminalSession, KeysTypedWhileTheScreenIsTooSmallAreHeldAndDiscardedWith
   EXPECT_EQ(run.terminal().text().find("Pocet sloupcu"), std::string::npos);
   endFromMenu(run);
   EXPECT_FALSE(fs::exists(dir_ / "blind.grf"));
+}
+
+// The state letter of a process in /proc: 'T' when stopped.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text(std::istreambuf_iterator<char>(stat), {});
+  const std::size_t paren = text.rfind(')');
+  return paren == std::string::npos || paren + 2 >= text.size() ? '?' : text[paren + 2];
+}
+
+TEST_F(TerminalSession, KeysTypedWhileStoppedAreDiscardedWithOneBeep) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  ::kill(run.pid(), SIGSTOP);
+  ASSERT_TRUE(run.waitUntil([&] { return processState(run.pid()) == 'T'; }));
+  run.type("1\r");
+  const long bells = run.terminal().counts().bells;
+  ::kill(run.pid(), SIGCONT);
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bells == bells + 1; }))
+      << run.terminal().text();
+  EXPECT_EQ(run.terminal().text().find("Pocet sloupcu"), std::string::npos);
+  endFromMenu(run);
 }
 
 TEST_F(TerminalSession, APasteOfThreeLinesTypesTheFirstAndBeepsOnce) {
