@@ -123,6 +123,19 @@ TEST_F(TerminalSession, KeysTypedWhileTheScreenIsTooSmallAreHeldAndDiscardedWith
   EXPECT_FALSE(fs::exists(dir_ / "blind.grf"));
 }
 
+TEST_F(TerminalSession, TheBreakStillActsWhileTheScreenIsTooSmall) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.resize(20, 60);
+  ASSERT_TRUE(run.waitForText("graf needs a terminal of 80x30")) << run.terminal().text();
+  run.type("\x1b[24~");  // F12
+  run.waitUntil([] { return false; }, 0.5);
+  run.resize(30, 80);
+  ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.terminal().text();
+  run.type("x");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
 // The state letter of a process in /proc: 'T' when stopped.
 char processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
