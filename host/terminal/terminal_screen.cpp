@@ -228,13 +228,13 @@ void TerminalScreen::handle(const TerminalInput& in) {
     handlePaste(in.pasted);
     return;
   }
-  TerminalKeyPress press = terminalKeyPress(in);
+  const TerminalKeyPress press = terminalKeyPress(in);
   if (press.suspend) session_.suspend();
+  // Only the break (a press of its own) still acts: a program nobody can see must be able
+  // to end.
   if (hidden_ && (press.key || press.pause_press || press.echo_press || press.snapshot)) {
-    // Only the break still acts: a program nobody can see must be able to end.
     keys_held_ = true;
-    if (!press.break_request) return;
-    press = TerminalKeyPress{.break_request = true};
+    return;
   }
   if (press.snapshot) saveSnapshot();
   queuePress(press);
