@@ -59,6 +59,17 @@ struct KeyFlags {
   }
 };
 
+// The line editor's cursor while it waits for a key: text row 1..30 and column 1..80,
+// painted into the frame as the exclusive-or of `glyph` in `colour` (a lower half block
+// in insert mode, a full block otherwise).
+struct TextCursor {
+  int row = 1, column = 1;
+  std::uint8_t glyph = 219;
+  std::uint8_t colour = 15;
+  bool insert = false;
+  friend bool operator==(const TextCursor&, const TextCursor&) = default;
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -79,6 +90,10 @@ class Display {
   // ignores it.
   using TextRows = std::function<std::string(int row)>;
   virtual void setTextSource(TextRows rows) { (void)rows; }
+  // The editor's cursor as it is painted from now on, or nothing once it is gone. A
+  // display with a cursor of its own (a terminal's) may show that one in its place, so
+  // that the character under it stays visible; others ignore it.
+  virtual void showCursor(std::optional<TextCursor> cursor) { (void)cursor; }
 };
 
 class KeySource {

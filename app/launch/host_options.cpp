@@ -63,6 +63,17 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       if (!isColourDepth(options.terminal_colours)) {
         return BadOptions{"--terminal-colors takes 24bit, 256, 16 or none"};
       }
+    } else if (arg.rfind("--terminal-charset=", 0) == 0) {
+      options.terminal_charset = arg.substr(std::string("--terminal-charset=").size());
+      if (options.terminal_charset != "utf8" && options.terminal_charset != "ascii") {
+        return BadOptions{"--terminal-charset takes utf8 or ascii"};
+      }
+    } else if (arg.rfind("--terminal-blocks=", 0) == 0) {
+      options.terminal_blocks = arg.substr(std::string("--terminal-blocks=").size());
+      if (options.terminal_blocks != "eighths" && options.terminal_blocks != "halves" &&
+          options.terminal_blocks != "cells") {
+        return BadOptions{"--terminal-blocks takes eighths, halves or cells"};
+      }
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--scale") {
@@ -104,8 +115,9 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
 
 std::string usageLine() {
   return "usage: graf [--window | --headless | --terminal[=cells|pixels|auto]] "
-         "[--terminal-colors=DEPTH] "
-         "[--scale N] [--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
+         "[--terminal-colors=DEPTH] [--terminal-charset=utf8|ascii] "
+         "[--terminal-blocks=eighths|halves|cells] [--scale N] "
+         "[--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
          "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] [--jobs N] | "
          "graf --help | "
          "graf --version";
@@ -123,6 +135,8 @@ std::string helpText() {
          "  --terminal=pixels    the exact pixels as sixel graphics (cells where the\n"
          "                       terminal has none); =auto: pixels where it has them\n"
          "  --terminal-colors=D  24bit, 256, 16 or none instead of what the terminal has\n"
+         "  --terminal-charset=C utf8 or ascii instead of the locale's character set\n"
+         "  --terminal-blocks=B  bar edges in eighths (default), halves or whole cells\n"
          "  --scale N            show the screen N times enlarged (default: what fits)\n"
          "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
          "  --snapshot FILE.png  write the last screen as a PNG when the program ends\n"

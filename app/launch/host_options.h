@@ -18,6 +18,8 @@ struct HostOptions {
   bool window = false;
   std::string terminal_drawing = "cells";  // cells, pixels (sixel) or auto
   std::string terminal_colours;            // 24bit, 256, 16 or none; empty: what the terminal has
+  std::string terminal_charset;            // utf8 or ascii; empty: the locale's
+  std::string terminal_blocks;             // eighths, halves or cells; empty: the default
   int scale = 0;                           // 0: the largest integer scale that fits the desktop
   bool fullscreen = false;
   std::string snapshot_png;

@@ -84,10 +84,18 @@ graf::host::TerminalDrawing drawingOf(const std::string& name) {
 // `sound` is the window module when one is loaded: it has the sound device.
 int runTerminal(const HostOptions& options, const Start& start,
                 graf::host::WindowModule* sound = nullptr) {
+  // A terminal that cannot show the screen is the host's failure, told in one line.
+  if (const std::string why = graf::host::terminalRefusal(); !why.empty()) {
+    std::cerr << "graf: the terminal cannot show the screen (" << graf::host::printableText(why)
+              << ")\n";
+    return 1;
+  }
   graf::host::TerminalOptions terminal_options{
       .start_directory = start.directory,
       .colours = graf::host::parseColourDepth(options.terminal_colours),
       .drawing = drawingOf(options.terminal_drawing),
+      .charset = graf::host::parseCharset(options.terminal_charset),
+      .blocks = graf::host::parseBlockElements(options.terminal_blocks),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
 #if !GRAF_WITH_WEB
@@ -121,7 +129,7 @@ int runWindow(const HostOptions& options, const Start& start) {
   if (attempt.window) return runOn(*attempt.window, start);
   // No display here, or no window module: the terminal graf was started from serves.
   const bool in_terminal = graf::app::terminalAtHand();
-  if (!options.window && in_terminal) {
+  if (!options.window && in_terminal && graf::host::terminalRefusal().empty()) {
     const int status = runTerminal(options, start, attempt.module);
     std::cerr << graf::app::ranInTerminalLine(attempt.why_not);
     return status;

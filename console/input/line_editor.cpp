@@ -18,8 +18,14 @@ class XorCursor {
   XorCursor(Screen& screen, std::uint8_t glyph)
       : screen_(screen), row_(screen.cursorRow()), column_(screen.cursorColumn()), glyph_(glyph) {
     screen_.xorGlyph(row_, column_, glyph_);
+    screen_.showCursor(host::TextCursor{row_, column_, glyph_,
+                                        static_cast<std::uint8_t>(screen_.textColor()),
+                                        glyph_ == kLowerHalfBlock});
   }
-  ~XorCursor() { screen_.xorGlyph(row_, column_, glyph_); }
+  ~XorCursor() {
+    screen_.xorGlyph(row_, column_, glyph_);
+    screen_.showCursor(std::nullopt);
+  }
   XorCursor(const XorCursor&) = delete;
   XorCursor& operator=(const XorCursor&) = delete;
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "host/host.h"
@@ -43,6 +44,8 @@ class Screen {
   // The visible cursor of line input: exclusive-or of a glyph in the text colour, so
   // that drawing it twice leaves the cell as it was.
   void xorGlyph(int row, int column, std::uint8_t ch);
+  // Tells the display where that cursor is painted (nothing: no longer).
+  void showCursor(std::optional<host::TextCursor> cursor) { display_.showCursor(cursor); }
 
   bool inGraphicsMode() const { return graphics_; }
   int cursorRow() const { return row_; }

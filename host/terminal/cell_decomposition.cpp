@@ -35,6 +35,10 @@ Bits fromRows(const std::array<std::uint8_t, 16>& rows) {
 struct Shape {
   Bits bits;  // the pixels drawn in the foreground
   char32_t ch;
+  // Ties between shapes that miss as many pixels go to the lower rank: a horizontal edge,
+  // then a vertical one, then a quadrant. Upper and lower forms, left and right, share a
+  // rank, so that mirrored corners of a bar are drawn alike.
+  int rank;
 };
 
 // The block elements a partly covered cell can be drawn with. Their complements are the
@@ -45,19 +49,19 @@ std::vector<Shape> makeShapes(BlockElements blocks) {
     std::array<std::uint8_t, 16> lower{}, left{};
     for (int r = 8; r < 16; ++r) lower[static_cast<std::size_t>(r)] = 0xFF;
     left.fill(0xF0);
-    shapes.push_back({fromRows(lower), U'\u2584'});
-    shapes.push_back({fromRows(left), U'\u258C'});
+    shapes.push_back({fromRows(lower), U'\u2584', 0});
+    shapes.push_back({fromRows(left), U'\u258C', 1});
     return shapes;
   }
   for (int k = 1; k <= 7; ++k) {  // lower k eighths: 2 pixel rows a step
     std::array<std::uint8_t, 16> rows{};
     for (int r = 16 - 2 * k; r < 16; ++r) rows[static_cast<std::size_t>(r)] = 0xFF;
-    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2580 + k)});
+    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2580 + k), 0});
   }
   for (int k = 1; k <= 7; ++k) {  // left k eighths: 1 pixel column a step
     std::array<std::uint8_t, 16> rows{};
     rows.fill(static_cast<std::uint8_t>(0xFF00 >> k));
-    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2590 - k)});
+    shapes.push_back({fromRows(rows), static_cast<char32_t>(0x2590 - k), 1});
   }
   const auto quadrants = [](bool ul, bool ur, bool ll, bool lr, char32_t ch) {
     std::array<std::uint8_t, 16> rows{};
@@ -66,7 +70,7 @@ std::vector<Shape> makeShapes(BlockElements blocks) {
       rows[static_cast<std::size_t>(r)] =
           static_cast<std::uint8_t>((left ? 0xF0 : 0) | (right ? 0x0F : 0));
     }
-    return Shape{fromRows(rows), ch};
+    return Shape{fromRows(rows), ch, 2};
   };
   shapes.push_back(quadrants(true, false, false, false, U'\u2598'));
   shapes.push_back(quadrants(false, true, false, false, U'\u259D'));
@@ -80,12 +84,27 @@ std::vector<Shape> makeShapes(BlockElements blocks) {
 const std::vector<Shape>& blockShapes(BlockElements blocks) {
   static const std::vector<Shape> eighths = makeShapes(BlockElements::kEighths);
   static const std::vector<Shape> halves = makeShapes(BlockElements::kHalves);
-  return blocks == BlockElements::kHalves ? halves : eighths;
+  static const std::vector<Shape> none;
+  switch (blocks) {
+    case BlockElements::kEighths:
+      return eighths;
+    case BlockElements::kHalves:
+      return halves;
+    case BlockElements::kCells:
+      break;
+  }
+  return none;
+}
+
+// Code page 437's own block glyphs: with no block elements they are cells of colour too.
+bool isBlockGlyph(std::uint8_t code) {
+  return code >= 219 && code <= 223;
 }
 
 }  // namespace
 
-CellDecomposer::CellDecomposer(const GlyphTable& font, BlockElements blocks) : blocks_(blocks) {
+CellDecomposer::CellDecomposer(const GlyphTable& font, BlockElements blocks)
+    : font_(font), blocks_(blocks) {
   // Printable ASCII first, so that a shape shared with another code reads as ASCII; the
   // blank and the full block are found by their colours instead.
   for (int c = 32; c < 127; ++c) glyphs_.emplace(fromRows(font[static_cast<std::size_t>(c)]), c);
@@ -95,12 +114,17 @@ CellDecomposer::CellDecomposer(const GlyphTable& font, BlockElements blocks) : b
 Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
   std::array<Bits, 16> masks{};
   std::array<int, 16> counts{};
+  const bool under_cursor =
+      hidden_cursor_ && hidden_cursor_->row == row + 1 && hidden_cursor_->column == column + 1;
   for (int r = 0; r < kCellHeightPx; ++r) {
     const std::uint8_t* px = frame.data() +
                              static_cast<std::size_t>((row * kCellHeightPx + r) * kFrameWidthPx) +
                              static_cast<std::size_t>(column * kCellWidthPx);
+    const std::uint8_t painted =
+        under_cursor ? font_[hidden_cursor_->glyph][static_cast<std::size_t>(r)] : 0;
     for (int x = 0; x < kCellWidthPx; ++x) {
-      const int colour = px[x] & 0x0F;
+      const bool lit = (painted & (0x80 >> x)) != 0;
+      const int colour = (px[x] ^ (lit ? hidden_cursor_->colour : 0)) & 0x0F;
       setRow(masks[static_cast<std::size_t>(colour)], r, static_cast<std::uint8_t>(0x80 >> x));
       ++counts[static_cast<std::size_t>(colour)];
     }
@@ -112,31 +136,48 @@ Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
   }
   if (n == 1) return {U' ', present[0], present[0]};
 
-  // The fewer pixels are the character's, the others its background.
+  // The fewer pixels are the character's, the others its background; of two colours that
+  // cover as much, the lower number is the background.
   std::sort(present.begin(), present.begin() + static_cast<std::ptrdiff_t>(n),
-            [&](std::uint8_t a, std::uint8_t b) { return counts[a] > counts[b]; });
+            [&](std::uint8_t a, std::uint8_t b) {
+              return counts[a] != counts[b] ? counts[a] > counts[b] : a < b;
+            });
   if (n == 2) {
     const std::uint8_t back = present[0], fore = present[1];
-    if (const auto it = glyphs_.find(masks[fore]); it != glyphs_.end()) {
+    const bool no_blocks = blocks_ == BlockElements::kCells;
+    if (const auto it = glyphs_.find(masks[fore]);
+        it != glyphs_.end() && !(no_blocks && isBlockGlyph(it->second))) {
       return {cp437ToUnicode(it->second), fore, back};
     }
-    if (const auto it = glyphs_.find(masks[back]); it != glyphs_.end()) {
+    if (const auto it = glyphs_.find(masks[back]);
+        it != glyphs_.end() && !(no_blocks && isBlockGlyph(it->second))) {
       return {cp437ToUnicode(it->second), back, fore};
     }
   }
 
   // No glyph: the block element and the colour pair that miss the fewest pixels. A third
   // colour (text over a bar's edge) is a miss whichever pair is taken.
+  // Ties are broken the same way at every corner and edge, whichever way round it lies:
+  // the shape that leaves the cell's commonest colour more of the cell (a thin edge rather
+  // than a thick one), then the lower rank. A blank wins every tie.
   Cell best{U' ', present[0], present[0]};
   int best_misses = kCellWidthPx * kCellHeightPx - counts[present[0]];
-  for (std::size_t f = 0; f < n; ++f) {
-    for (std::size_t b = 0; b < n; ++b) {
+  int best_majority = kCellWidthPx * kCellHeightPx;
+  int best_rank = -1;
+  for (std::size_t b = 0; b < n; ++b) {
+    for (std::size_t f = 0; f < n; ++f) {
       const std::uint8_t fore = present[f], back = present[b];
       if (f == b) continue;
       for (const Shape& shape : blockShapes(blocks_)) {
         const int misses = count(shape.bits & ~masks[fore]) + count(~shape.bits & ~masks[back]);
-        if (misses < best_misses) {
+        const int lit = count(shape.bits);
+        const int majority = f == 0 ? lit : b == 0 ? kCellWidthPx * kCellHeightPx - lit : 0;
+        if (misses < best_misses ||
+            (misses == best_misses &&
+             (majority > best_majority || (majority == best_majority && shape.rank < best_rank)))) {
           best_misses = misses;
+          best_majority = majority;
+          best_rank = shape.rank;
           best = {shape.ch, fore, back};
         }
       }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "host/host.h"
@@ -24,14 +25,22 @@ struct Cell {
 
 using CellGrid = std::array<Cell, kTextColumns * kTextRows>;
 
-// The block elements a terminal's font has: all of the eighths and quadrants, or only the
-// half blocks of code page 437 (the Linux console's fonts stop there).
-enum class BlockElements { kEighths, kHalves };
+// The block elements a bar's edge may be drawn with: all of the eighths and quadrants,
+// only the half blocks of code page 437 (the Linux console's fonts stop there, and they
+// tile in fonts whose eighths leave gaps), or none: whole cells in the colour that covers
+// most of each (for ASCII, and for fonts without block elements).
+enum class BlockElements { kEighths, kHalves, kCells };
 
 class CellDecomposer {
  public:
   // `font` must outlive the decomposer.
   explicit CellDecomposer(const GlyphTable& font, BlockElements blocks = BlockElements::kEighths);
+
+  void setBlocks(BlockElements blocks) { blocks_ = blocks; }
+  // The cell of a painted cursor is read as it would be without it (the terminal shows
+  // its own cursor there); nothing: every cell as painted.
+  void setHiddenCursor(std::optional<TextCursor> cursor) { hidden_cursor_ = cursor; }
+  BlockElements blocks() const { return blocks_; }
 
   // The cell at `row` 0..29, `column` 0..79.
   Cell cellAt(const Frame& frame, int row, int column) const;
@@ -51,8 +60,10 @@ class CellDecomposer {
       return std::hash<std::uint64_t>{}(b.top * 0x9E3779B97F4A7C15ull ^ b.bottom);
     }
   };
+  const GlyphTable& font_;
   std::unordered_map<Bits, std::uint8_t, BitsHash> glyphs_;
   BlockElements blocks_;
+  std::optional<TextCursor> hidden_cursor_;
 };
 
 }  // namespace graf::host

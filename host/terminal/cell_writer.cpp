@@ -47,8 +47,25 @@ int standardColour(int palette_index) {
   return kOrder[static_cast<std::size_t>(palette_index & 7)] + (palette_index & 8);
 }
 
-CellWriter::CellWriter(ColourDepth depth, const Palette& palette)
-    : depth_(depth), palette_(palette) {}
+char asciiForm(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
+  switch (ch) {
+    case U'\u2500':  // ─
+    case U'\u2550':  // ═
+      return '-';
+    case U'\u2502':  // │
+    case U'\u2551':  // ║
+      return '|';
+    default:
+      break;
+  }
+  // Code page 437's corners and junctions are all in the box drawing block.
+  if (ch >= 0x2500 && ch <= 0x257F) return '+';
+  return '?';
+}
+
+CellWriter::CellWriter(ColourDepth depth, const Palette& palette, Charset charset)
+    : depth_(depth), palette_(palette), charset_(charset) {}
 
 void CellWriter::appendChanges(const CellGrid& cells, int top, int left, std::string& out) {
   if (!known_) {
@@ -64,7 +81,11 @@ void CellWriter::appendChanges(const CellGrid& cells, int top, int left, std::st
       if (known_ && cell == sent_[i]) continue;
       moveTo(row, column, top, left, out);
       setColours(cell, out);
-      appendUtf8(out, cell.ch);
+      if (charset_ == Charset::kAscii) {
+        out += asciiForm(cell.ch);
+      } else {
+        appendUtf8(out, cell.ch);
+      }
       sent_[i] = cell;
       // After the last column the cursor waits at the edge; where it goes next depends
       // on the terminal, so the next cell moves it explicitly.

@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "host/terminal/cell_decomposition.h"
+#include "host/terminal/terminal_profile.h"
 
 namespace graf::host {
 
@@ -19,12 +20,22 @@ enum class ColourDepth { kTrueColour, k256, k16, kNone };
 int nearest256(Rgb rgb);
 // The standard colour 0..15 (0..7 normal, 8..15 bright) for a palette index 0..15.
 int standardColour(int palette_index);
+// The character as ASCII: box drawing as + - |, ASCII as itself, anything else as ?.
+char asciiForm(char32_t ch);
 
 class CellWriter {
  public:
-  CellWriter(ColourDepth depth, const Palette& palette);
+  CellWriter(ColourDepth depth, const Palette& palette, Charset charset = Charset::kUtf8);
 
   ColourDepth depth() const { return depth_; }
+  Charset charset() const { return charset_; }
+  // Every cell is sent anew in the new character set at the next changes.
+  void setCharset(Charset charset) {
+    charset_ = charset;
+    forget();
+  }
+  // Something else moved the terminal's cursor: the next cell moves it explicitly.
+  void cursorMoved() { row_ = column_ = -1; }
   // The terminal's screen holds nothing we know of (resized, resumed): the next changes
   // clear it and send every cell.
   void forget() { known_ = false; }
@@ -40,6 +51,7 @@ class CellWriter {
 
   ColourDepth depth_;
   Palette palette_;
+  Charset charset_;
   CellGrid sent_{};
   bool known_ = false;
   // Where the terminal's cursor and colours are, in grid cells; -1 when not known.

@@ -49,6 +49,11 @@ std::size_t parseCsi(std::string_view bytes, Csi& csi) {
     } else if (c == ':') {
       if (!in_number) csi.params.back().push_back(0);
       in_number = false;
+    } else if (c == '$' && csi.prefix == 0 && in_number) {
+      // rxvt ends Shift with a key so (CSI 2 $); our queries' answers that hold a '$'
+      // all begin with '?'.
+      csi.final = '$';
+      return i + 1;
     } else if (c >= 0x20 && c <= 0x2F) {
       csi.intermediates.push_back(static_cast<char>(c));
     } else if (c >= 0x40 && c <= 0x7E) {
@@ -73,7 +78,8 @@ TerminalInput replyOf(const Csi& csi) {
 
 // A complete CSI as a key, a reply, or nothing.
 std::optional<TerminalInput> csiInput(const Csi& csi) {
-  const bool is_reply = csi.prefix == '?' || !csi.intermediates.empty() || csi.final == 'c' ||
+  // The device attributes come with '?' (or '>'), so CSI c is rxvt's Shift+Right.
+  const bool is_reply = csi.prefix == '?' || csi.prefix == '>' || !csi.intermediates.empty() ||
                         csi.final == 't' || csi.final == 'n';
   if (is_reply && !(csi.prefix == 0 && csi.final == 'u')) return replyOf(csi);
   if (csi.prefix != 0) return std::nullopt;
@@ -104,8 +110,18 @@ std::optional<TerminalInput> csiInput(const Csi& csi) {
       mods.shift = true;
       in = keyInput(K::kTab, mods);
       break;
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+      // rxvt: Shift with an arrow.
+      mods.shift = true;
+      in = keyInput(letterFinalKey(static_cast<char>(csi.final - 'a' + 'A')), mods);
+      break;
     default:
       if (const LogicalKey key = letterFinalKey(csi.final); key != K::kNone) {
+        // Older terminals put the modifiers first and alone: CSI 5 D is Ctrl+Left.
+        if (csi.params.size() == 1 && csi.param(0, 1) > 1) mods = modifiersOf(csi.param(0, 1));
         in = keyInput(key, mods);
       }
       break;
@@ -139,10 +155,64 @@ std::optional<char32_t> decodeUtf8(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// What a paste keeps: no answer takes more, and an endless one must not fill the memory.
+constexpr std::size_t kMaxPastedBytes = 64 * 1024;
+
+}  // namespace
+
 std::vector<TerminalInput> KeyDecoder::feed(std::string_view bytes) {
   buffer_.append(bytes);
   std::vector<TerminalInput> out;
   while (!buffer_.empty()) {
+    if (in_paste_) {
+      const std::size_t end = buffer_.find(kPasteEnd);
+      // Keep what could be the start of the end marker for the next read.
+      std::size_t take = end;
+      if (end == std::string::npos) {
+        take = buffer_.size();
+        for (std::size_t k = std::min(buffer_.size(), kPasteEnd.size() - 1); k > 0; --k) {
+          if (kPasteEnd.substr(0, k) == std::string_view(buffer_).substr(buffer_.size() - k)) {
+            take = buffer_.size() - k;
+            break;
+          }
+        }
+      }
+      pasted_.append(buffer_, 0,
+                     std::min(take, kMaxPastedBytes - std::min(kMaxPastedBytes, pasted_.size())));
+      if (end == std::string::npos) {
+        buffer_.erase(0, take);
+        break;
+      }
+      buffer_.erase(0, end + kPasteEnd.size());
+      in_paste_ = false;
+      TerminalInput in;
+      in.kind = TerminalInput::Kind::kPaste;
+      in.pasted = std::move(pasted_);
+      pasted_.clear();
+      out.push_back(std::move(in));
+      continue;
+    }
+    if (buffer_.rfind(kPasteStart, 0) == 0) {
+      buffer_.erase(0, kPasteStart.size());
+      in_paste_ = true;
+      continue;
+    }
+    if (expect_position_ && buffer_.size() > 2 && buffer_[0] == '\x1b' && buffer_[1] == '[') {
+      Csi csi;
+      const std::size_t used = parseCsi(buffer_, csi);
+      if (used == 0) break;
+      if (used != std::string_view::npos && csi.final == 'R' && csi.prefix == 0 &&
+          csi.params.size() == 2) {
+        expect_position_ = false;
+        out.push_back(replyOf(csi));
+        buffer_.erase(0, used);
+        continue;
+      }
+    }
     const std::size_t used = decodeOne(buffer_, false, out);
     if (used == 0) break;
     buffer_.erase(0, used);
@@ -152,6 +222,9 @@ std::vector<TerminalInput> KeyDecoder::feed(std::string_view bytes) {
 
 std::vector<TerminalInput> KeyDecoder::timeout() {
   std::vector<TerminalInput> out;
+  // A paste waits for its end however long it takes (a slow link); the start of its end
+  // marker kept back is text after all when the bytes stop.
+  if (in_paste_) return out;
   while (!buffer_.empty()) {
     const std::size_t used = decodeOne(buffer_, true, out);
     buffer_.erase(0, used == 0 ? 1 : used);
@@ -231,7 +304,12 @@ std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force,
       out.push_back(keyInput(K::kO, m));
       return 2;
     }
-    if (const LogicalKey key = letterFinalKey(bytes[i]); key != K::kNone) {
+    if (bytes[i] >= 'a' && bytes[i] <= 'd') {
+      // rxvt: Ctrl with an arrow.
+      Modifiers m;
+      m.ctrl = true;
+      out.push_back(keyInput(letterFinalKey(static_cast<char>(bytes[i] - 'a' + 'A')), m));
+    } else if (const LogicalKey key = letterFinalKey(bytes[i]); key != K::kNone) {
       out.push_back(keyInput(key, modifiersOf(mod_param)));
     }
     return i + 1;

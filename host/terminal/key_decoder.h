@@ -27,13 +27,14 @@ struct TerminalReply {
 };
 
 struct TerminalInput {
-  enum class Kind { kKey, kText, kReply };
+  enum class Kind { kKey, kText, kReply, kPaste };
   Kind kind = Kind::kKey;
   LogicalKey key = LogicalKey::kNone;  // kKey
   Modifiers mods;
   bool repeat = false;
   char32_t text = 0;  // kText: a printable character
   TerminalReply reply;
+  std::string pasted;  // kPaste: the bracketed text as it came, UTF-8
 };
 
 class KeyDecoder {
@@ -44,6 +45,9 @@ class KeyDecoder {
   bool pending() const { return !buffer_.empty(); }
   // No more bytes came in time: what waits is taken as typed (Esc, Alt+[ and so on).
   std::vector<TerminalInput> timeout();
+  // The next CSI row ; column R is the answer to a cursor position query, not the
+  // F3 with modifiers that it is otherwise.
+  void expectPositionReport() { expect_position_ = true; }
 
  private:
   // Decodes one item at the start of `buffer_`; returns the bytes it used, 0 when the
@@ -52,6 +56,10 @@ class KeyDecoder {
   std::size_t decodeEscape(std::string_view bytes, bool force, std::vector<TerminalInput>& out);
 
   std::string buffer_;
+  bool expect_position_ = false;
+  // Inside a bracketed paste: everything up to its end is text, escapes included.
+  bool in_paste_ = false;
+  std::string pasted_;
 };
 
 }  // namespace graf::host

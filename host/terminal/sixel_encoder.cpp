@@ -38,19 +38,28 @@ void appendRuns(const std::vector<std::uint8_t>& bits, std::string& out) {
 
 }  // namespace
 
-int sixelWidth(CellSize cell) {
-  return kTextColumns * cell.width;
+PixelPlacement placePixels(CellSize cell, int rows, int columns) {
+  PixelPlacement p;
+  if (cell.width <= 0 || cell.height <= 0) return p;
+  p.columns_needed = (kFrameWidthPx + cell.width - 1) / cell.width;
+  p.rows_needed = (kFrameHeightPx + cell.height - 1) / cell.height + 1;
+  const int width_px = columns * cell.width, height_px = (rows - 1) * cell.height;
+  if (width_px <= 0 || height_px <= 0) return p;
+  p.scale = std::min(width_px / kFrameWidthPx, height_px / kFrameHeightPx);
+  if (p.scale <= 0) {
+    p.scale = 0;
+    return p;
+  }
+  p.left = (width_px - kFrameWidthPx * p.scale) / 2 / cell.width + 1;
+  p.top = (height_px - kFrameHeightPx * p.scale) / 2 / cell.height + 1;
+  return p;
 }
 
-int sixelHeight(CellSize cell) {
-  return kTextRows * cell.height;
-}
-
-void appendSixel(const Frame& frame, const Palette& palette, CellSize cell, const ChangedRows& rows,
+void appendSixel(const Frame& frame, const Palette& palette, int scale, const ChangedRows& rows,
                  std::string& out) {
-  const int width = sixelWidth(cell), height = sixelHeight(cell);
-  if (width <= 0 || height <= 0 || !rows.any()) return;
-  const auto frameRow = [&](int y) { return y * kFrameHeightPx / height; };
+  const int width = kFrameWidthPx * scale, height = kFrameHeightPx * scale;
+  if (scale <= 0 || !rows.any()) return;
+  const auto frameRow = [&](int y) { return y / scale; };
   const int bands = (height + kBand - 1) / kBand;
   const auto touched = [&](int band) {
     const int top = band * kBand, end = std::min(top + kBand, height);
@@ -61,7 +70,7 @@ void appendSixel(const Frame& frame, const Palette& palette, CellSize cell, cons
   if (last < 0) return;
 
   std::vector<int> source_x(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) source_x[static_cast<std::size_t>(x)] = x * kFrameWidthPx / width;
+  for (int x = 0; x < width; ++x) source_x[static_cast<std::size_t>(x)] = x / scale;
 
   // Pixel aspect 1:1, unset pixels unchanged; raster attributes give the size sent.
   out += "\x1bP9;1q\"1;1;";

@@ -1,7 +1,6 @@
 #pragma once
 
-// The frame as sixel graphics: 80x30 terminal cells of the size the terminal reports,
-// the frame's pixels scaled to them (nearest pixel), the palette's 16 colours as colour
+// The frame as sixel graphics at a whole scale, the palette's 16 colours as colour
 // registers 0..15. One image whose top-left corner is at the cursor; the bands (six pixel
 // rows of the image) that no changed frame row touches are skipped and keep what they
 // showed.
@@ -19,14 +18,23 @@ struct CellSize {
   bool operator==(const CellSize&) const = default;
 };
 
-// Pixels of the image for 80x30 cells of `cell`.
-int sixelWidth(CellSize cell);
-int sixelHeight(CellSize cell);
+// Where the frame goes in a terminal of `rows` x `columns` cells of `cell` pixels: the
+// largest whole scale at which it fits, so that every frame pixel is the same square of
+// screen pixels, centred (to the cell), and one row short of the bottom (an image that
+// reaches the last row scrolls the screen in a terminal that puts its cursor below it).
+// Scale 0 when even 1 does not fit; then `rows_needed` x `columns_needed` would.
+struct PixelPlacement {
+  int scale = 0;
+  int top = 1, left = 1;  // the image's top-left cell, 1-based
+  int rows_needed = 0, columns_needed = 0;
+  bool operator==(const PixelPlacement&) const = default;
+};
+PixelPlacement placePixels(CellSize cell, int rows, int columns);
 
-// Appends the image of `frame` with the bands that `rows` (frame rows) touch; nothing
-// when no row changed. Unset pixels of a sent band are left as they were (P2 = 1), and
-// every pixel of a sent band is set, so the image needs no clearing first.
-void appendSixel(const Frame& frame, const Palette& palette, CellSize cell, const ChangedRows& rows,
+// Appends the image of `frame` at `scale` with the bands that `rows` (frame rows) touch;
+// nothing when no row changed. Unset pixels of a sent band are left as they were (P2 = 1),
+// and every pixel of a sent band is set, so the image needs no clearing first.
+void appendSixel(const Frame& frame, const Palette& palette, int scale, const ChangedRows& rows,
                  std::string& out);
 
 }  // namespace graf::host

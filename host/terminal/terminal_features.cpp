@@ -21,6 +21,14 @@ bool TerminalFeatures::take(const TerminalReply& reply) {
       cell = CellSize{reply.params[2], reply.params[1]};
     return true;
   }
+  if (reply.prefix == 0 && reply.final == 'R' && reply.params.size() == 2) {
+    probe_column = reply.params[1];
+    return true;
+  }
+  if (reply.prefix == '>' && reply.final == 'm' && !reply.params.empty() && reply.params[0] == 4) {
+    modify_other_keys = reply.params.size() > 1 ? reply.params[1] : 0;
+    return true;
+  }
   if (reply.prefix != '?') return false;
   if (reply.final == 'u' && reply.intermediates.empty()) {
     kitty_keys = true;
@@ -41,13 +49,17 @@ bool TerminalFeatures::take(const TerminalReply& reply) {
   return false;
 }
 
-std::string featureQueries() {
-  return "\x1b[?u"              // kitty keyboard flags
-         "\x1b[?2026$p"         // synchronized output
-         "\x1bP+q524742\x1b\\"  // XTGETTCAP RGB
-         "\x1bP+q5463\x1b\\"    // XTGETTCAP Tc
-         "\x1b[16t"             // the cell size in pixels
-         "\x1b[c";              // device attributes, last
+std::string featureQueries(bool width_probe) {
+  std::string queries =
+      "\x1b[?u"              // kitty keyboard flags
+      "\x1b[?2026$p"         // synchronized output
+      "\x1bP+q524742\x1b\\"  // XTGETTCAP RGB
+      "\x1bP+q5463\x1b\\"    // XTGETTCAP Tc
+      "\x1b[16t"             // the cell size in pixels
+      "\x1b[?4m";            // XTQMODKEYS: the modifyOtherKeys level
+  // A box drawing line, the commonest ambiguous-width character of the screen.
+  if (width_probe) queries += "\x1b[H\xe2\x94\x80\x1b[6n";
+  return queries + "\x1b[c";  // device attributes, last
 }
 
 CellSize chooseCellSize(const TerminalFeatures& features, int rows, int columns, int x_pixels,
@@ -69,7 +81,8 @@ std::optional<ColourDepth> parseColourDepth(std::string_view text) {
 
 ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env,
                               const TerminalFeatures& features,
-                              std::optional<ColourDepth> override_depth) {
+                              std::optional<ColourDepth> override_depth,
+                              std::optional<int> terminfo_colours) {
   if (override_depth) return *override_depth;
   const auto value = [&](const char* name) -> std::string_view {
     const char* v = env(name);
@@ -79,13 +92,24 @@ ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env
   const bool tmux = !value("TMUX").empty();
   const std::string_view colorterm = value("COLORTERM");
   const bool says_truecolour = colorterm == "truecolor" || colorterm == "24bit";
-  if (features.truecolour || (says_truecolour && !tmux)) return ColourDepth::kTrueColour;
+  if (features.truecolour) return ColourDepth::kTrueColour;
+  // A VT100 shows coloured blanks as blanks: its bars must be reverse video.
+  if (terminfo_colours && *terminfo_colours < 8 && !tmux) return ColourDepth::kNone;
+  if (says_truecolour && !tmux) return ColourDepth::kTrueColour;
   const std::string_view term = value("TERM");
   if (tmux || term.find("256color") != std::string_view::npos ||
-      term.find("direct") != std::string_view::npos || says_truecolour) {
+      term.find("direct") != std::string_view::npos || says_truecolour ||
+      (terminfo_colours && *terminfo_colours >= 256)) {
     return ColourDepth::k256;
   }
   return ColourDepth::k16;
+}
+
+std::optional<BlockElements> parseBlockElements(std::string_view text) {
+  if (text == "eighths") return BlockElements::kEighths;
+  if (text == "halves") return BlockElements::kHalves;
+  if (text == "cells") return BlockElements::kCells;
+  return std::nullopt;
 }
 
 BlockElements blockElementsFor(const std::function<const char*(const char*)>& env) {

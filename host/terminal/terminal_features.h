@@ -23,13 +23,22 @@ struct TerminalFeatures {
   bool sixel = false;            // device attribute 4
   bool answered = false;         // the device attributes came: nothing more will
   std::optional<CellSize> cell;  // the character cell in pixels (CSI 16 t)
+  // xterm's modifyOtherKeys level as the terminal reports it (XTQMODKEYS); nothing when
+  // it does not know the mode.
+  std::optional<int> modify_other_keys;
+  // The column the cursor reached after the width probe's one character from column 1.
+  std::optional<int> probe_column;
+  // The probe character took two cells: ambiguous-width characters are wide here.
+  bool wide_ambiguous() const { return probe_column && *probe_column >= 3; }
 
   // Takes one answer; false when it was none of ours.
   bool take(const TerminalReply& reply);
 };
 
-// The queries, in one write; the device attributes come last.
-std::string featureQueries();
+// The queries, in one write; the device attributes come last. With `width_probe`, one
+// ambiguous-width character is printed at the top-left corner and the cursor position
+// asked for after it.
+std::string featureQueries(bool width_probe = false);
 // The question about the cell size alone (asked again after a resize).
 inline constexpr const char* kCellSizeQuery = "\x1b[16t";
 
@@ -48,12 +57,18 @@ std::optional<ColourDepth> parseColourDepth(std::string_view text);
 // The colours to draw with: the override when given; none under NO_COLOR; 24-bit where
 // COLORTERM says so (under tmux, which sets it in every pane, only when the terminal
 // confirms it); 256 where TERM or tmux says so; else the 16 standard colours.
+// `terminfo_colours` is what the terminal's terminfo entry says (nothing when it has none):
+// fewer than 8 is no colour, whatever COLORTERM says; 256 or more the 256-colour table.
 ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env,
                               const TerminalFeatures& features,
-                              std::optional<ColourDepth> override_depth);
+                              std::optional<ColourDepth> override_depth,
+                              std::optional<int> terminfo_colours = std::nullopt);
 
 // The Linux console's fonts have only the half blocks; every other terminal is taken to
 // have all of them.
 BlockElements blockElementsFor(const std::function<const char*(const char*)>& env);
+
+// `--terminal-blocks=eighths|halves|cells`; nothing for another text.
+std::optional<BlockElements> parseBlockElements(std::string_view text);
 
 }  // namespace graf::host

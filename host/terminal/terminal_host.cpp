@@ -1,5 +1,7 @@
 #include "host/terminal/terminal_host.h"
 
+#include <cstdlib>
+
 #include "host/text/printable_text.h"
 
 namespace graf::host {
@@ -10,10 +12,17 @@ constexpr std::uint32_t kBellDivisor = kTimerClockHz / 800;
 
 }  // namespace
 
+std::string terminalRefusal() {
+  std::string why = profileFromEnvironment(std::getenv).refusal;
+  if (why.empty()) why = terminalStreamsRefusal();
+  return why;
+}
+
 TerminalHost::TerminalHost(const TerminalOptions& options)
     : records_(options.snapshot_png, options.wav, streams_),
       screen_(clock_, streams_, kFontCp437,
-              {options.colours, options.start_directory, options.drawing}),
+              {options.colours, options.start_directory, options.drawing, options.charset,
+               options.blocks}),
       tone_(openTone(options)),
       files_(options.start_directory.string()),
       host_{records_.display(screen_), screen_, *tone_, files_, streams_, clock_} {}

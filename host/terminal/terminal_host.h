@@ -26,6 +26,8 @@ struct TerminalOptions {
   std::filesystem::path start_directory = ".";
   std::optional<ColourDepth> colours;
   TerminalDrawing drawing = TerminalDrawing::kCells;
+  std::optional<Charset> charset;       // --terminal-charset
+  std::optional<BlockElements> blocks;  // --terminal-blocks
   std::string snapshot_png;
   std::string wav;
   // Opens the sound device (see chooseToneOutput); may be empty. Called before the
@@ -33,6 +35,11 @@ struct TerminalOptions {
   // screen.
   SoundDeviceOpener sound_device;
 };
+
+// Why graf cannot draw in the terminal it was started from (TERM names a dumb terminal,
+// or no standard stream leads to a terminal); empty when it can. Asked before anything
+// is opened, so that the refusal is one line and not a byte reaches the terminal.
+std::string terminalRefusal();
 
 class TerminalHost {
  public:

@@ -9,6 +9,8 @@
 
 #include "host/posix/end_signals.h"
 #include "host/terminal/terminal_keys.h"
+#include "host/text/clipboard_text.h"
+#include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
 namespace {
@@ -25,6 +27,16 @@ constexpr const char* kKittyPush = "\x1b[>1u";  // disambiguate escape codes
 constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kSyncBegin = "\x1b[?2026h";
 constexpr const char* kSyncEnd = "\x1b[?2026l";
+constexpr const char* kCursorHidden = "\x1b[?25l";
+constexpr const char* kCursorShown = "\x1b[?25h";
+constexpr const char* kClearedScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
+constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
+constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
+// DECSCUSR: steady block for overwrite, steady underline for insert, and the user's own.
+constexpr const char* kCursorBlock = "\x1b[2 q";
+constexpr const char* kCursorUnderline = "\x1b[4 q";
+constexpr const char* kCursorShapeDefault = "\x1b[0 q";
 
 int timeoutMs(std::optional<Nanos> until, Nanos now) {
   if (!until) return -1;
@@ -65,23 +77,44 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
     return true;
   }
   failure_reason_.clear();
+  // Refused before a byte is sent: a dumb terminal would show the escapes as text.
+  profile_ = profileFromEnvironment(environment);
+  if (!profile_.refusal.empty()) {
+    failure_reason_ = profile_.refusal;
+    return false;
+  }
   if (!session_.open()) {
-    failure_reason_ = "standard input and output are not a terminal";
+    failure_reason_ = terminalStreamsRefusal();
+    if (failure_reason_.empty()) failure_reason_ = "the terminal cannot be put into raw mode";
     return false;
   }
   streams_.hold();
-  session_.setModes(kAlternateScreen, kPrimaryScreen);
+  charset_ = options_.charset.value_or(charsetOfLocale(environment));
+  std::string restore;
+  const std::string enter = chooseModes(restore);
+  session_.setModes(enter, restore);
   session_.enter();
-  askFeatures();
-  std::string enter = kAlternateScreen, restore = kPrimaryScreen;
+  // The width probe only matters where UTF-8 is sent at all.
+  askFeatures(charset_ == Charset::kUtf8);
+  if (features_.wide_ambiguous() && !options_.charset) charset_ = Charset::kAscii;
+  std::string modes = enter;
   // Push only the modes that will be popped.
   if (features_.kitty_keys) {
-    enter += kKittyPush;
+    modes += kKittyPush;
     restore = kKittyPop + restore;
     session_.write(kKittyPush);
+  } else if (features_.modify_other_keys) {
+    // Level 1 reports the combinations that have no other form; given back as it was.
+    modes += kModifyOtherKeysOn;
+    restore = "\x1b[>4;" + std::to_string(*features_.modify_other_keys) + "m" + restore;
+    session_.write(kModifyOtherKeysOn);
   }
-  session_.setModes(enter, restore);
-  writer_.emplace(chooseColourDepth(environment, features_, options_.colours), palette);
+  session_.setModes(modes, restore);
+  writer_.emplace(chooseColourDepth(environment, features_, options_.colours, profile_.colours),
+                  palette, charset_);
+  decomposer_.setBlocks(options_.blocks.value_or(
+      charset_ == Charset::kAscii ? BlockElements::kCells : blockElementsFor(environment)));
+  noteCharset();
   pixels_ = options_.drawing != TerminalDrawing::kCells && features_.sixel;
   if (options_.drawing == TerminalDrawing::kPixels && !pixels_) {
     // Printed after the restore, with the rest of what was held.
@@ -95,6 +128,32 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   return true;
 }
 
+std::string TerminalScreen::chooseModes(std::string& restore) const {
+  std::string enter;
+  if (profile_.alternate_screen) {
+    enter = kAlternateScreen;
+    restore = kPrimaryScreen;
+  } else {
+    // No alternate screen to go back from: what graf drew is cleared instead.
+    enter = kCursorHidden;
+    restore = kClearedScreen;
+  }
+  enter += kBracketedPasteOn;
+  restore = kBracketedPasteOff + restore;
+  if (profile_.cursor_shapes) restore = kCursorShapeDefault + restore;
+  return enter;
+}
+
+void TerminalScreen::noteCharset() {
+  if (charset_ == Charset::kUtf8 || options_.charset) return;
+  streams_.writeError(
+      features_.wide_ambiguous()
+          ? "graf: this terminal draws box drawing characters two cells wide; the screen was "
+            "drawn in ASCII (--terminal-charset=utf8 to draw them anyway)\n"
+          : "graf: the locale's character set is not UTF-8; the screen was drawn in ASCII "
+            "(--terminal-charset=utf8 to draw in UTF-8)\n");
+}
+
 void TerminalScreen::takeCellSize() {
   const TerminalSize size = session_.size();
   const CellSize cell =
@@ -105,8 +164,9 @@ void TerminalScreen::takeCellSize() {
   pacing_.changedAll();
 }
 
-void TerminalScreen::askFeatures() {
-  session_.write(featureQueries());
+void TerminalScreen::askFeatures(bool width_probe) {
+  if (width_probe) decoder_.expectPositionReport();
+  session_.write(featureQueries(width_probe));
   const Nanos until = clock_.now() + kAnswerTimeout;
   while (!features_.answered && !session_.restored()) {
     const Nanos now = clock_.now();
@@ -135,6 +195,11 @@ void TerminalScreen::readInput(int timeout_ms) {
                             pollfd{session_.wakeFd(), POLLIN, 0}};
   if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
   if (fds[1].revents != 0) session_.drainWake();
+  // Continued after a stop: the wake pipe says so before any byte is taken.
+  if (session_.takeResumed()) {
+    discardTypedWhileStopped();
+    return;
+  }
   if (fds[0].revents == 0) return;
   std::array<char, 4096> bytes{};
   const ssize_t n = ::read(session_.inputFd(), bytes.data(), bytes.size());
@@ -143,6 +208,8 @@ void TerminalScreen::readInput(int timeout_ms) {
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags().quit_requested = true;
     return;
   }
+  // Hidden while the line asking for room shows, and as soon as the terminal shrank.
+  hidden_ = too_small_shown_ || !fits(session_.size());
   for (const TerminalInput& in : decoder_.feed({bytes.data(), static_cast<std::size_t>(n)})) {
     handle(in);
   }
@@ -157,10 +224,74 @@ void TerminalScreen::handle(const TerminalInput& in) {
     if (pixels_ && in.reply.final == 't') takeCellSize();
     return;
   }
+  if (in.kind == TerminalInput::Kind::kPaste) {
+    handlePaste(in.pasted);
+    return;
+  }
   const TerminalKeyPress press = terminalKeyPress(in);
-  if (press.snapshot) saveSnapshot();
   if (press.suspend) session_.suspend();
+  // Only the break (a press of its own) still acts: a program nobody can see must be able
+  // to end.
+  if (hidden_ && (press.key || press.pause_press || press.echo_press || press.snapshot)) {
+    keys_held_ = true;
+    return;
+  }
+  if (press.snapshot) saveSnapshot();
   queuePress(press);
+}
+
+void TerminalScreen::handlePaste(const std::string& pasted) {
+  if (hidden_) {
+    keys_held_ = true;
+    return;
+  }
+  // The window's clipboard rule: the first line, as far as an answer takes it; what is
+  // left out is told by one beep.
+  const std::string keys = pastedKeys(pasted);
+  const std::size_t line_end = std::min(pasted.find_first_of("\r\n"), pasted.size());
+  std::string_view rest = std::string_view(pasted).substr(line_end);
+  // The line's own end is no line more.
+  if (rest == "\r\n" || rest == "\n" || rest == "\r") rest = {};
+  const bool cut =
+      !rest.empty() ||
+      utf8ToCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
+  for (const char code : keys) queueKey({static_cast<std::uint8_t>(code), 0});
+  if (cut) ringBell();
+}
+
+void TerminalScreen::discardTypedWhileStopped() {
+  // What waits was typed while graf was stopped, at a screen nobody saw.
+  std::array<char, 4096> bytes{};
+  bool any = false;
+  pollfd in{session_.inputFd(), POLLIN, 0};
+  while (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0) {
+    if (::read(session_.inputFd(), bytes.data(), bytes.size()) <= 0) break;
+    any = true;
+  }
+  if (any) ringBell();
+}
+
+bool TerminalScreen::fits(const TerminalSize& size) const {
+  if (pixels_) return placePixels(cell_, size.rows, size.columns).scale > 0;
+  return size.rows >= kTextRows && size.columns >= kTextColumns;
+}
+
+std::string TerminalScreen::tooSmallLine(const TerminalSize& size) const {
+  int rows = kTextRows, columns = kTextColumns;
+  std::string what;
+  if (pixels_) {
+    const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+    rows = placed.rows_needed;
+    columns = placed.columns_needed;
+    what = " for its pixels";
+  }
+  return "graf needs a terminal of " + std::to_string(columns) + "x" + std::to_string(rows) + what +
+         " (this one is " + std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")";
+}
+
+void TerminalScreen::showCursor(std::optional<TextCursor> cursor) {
+  cursor_ = cursor;
+  if (profile_.cursor_shapes) decomposer_.setHiddenCursor(cursor);
 }
 
 void TerminalScreen::saveSnapshot() {
@@ -173,39 +304,69 @@ void TerminalScreen::present() {
   const ChangedRows rows = pacing_.take(clock_.now());
   const TerminalSize size = session_.size();
   std::string out;
-  // An image that reaches the last row scrolls the screen when the terminal puts its
-  // cursor below it: pixels need one row more.
-  const int rows_needed = kTextRows + (pixels_ ? 1 : 0);
-  if (size.rows < rows_needed || size.columns < kTextColumns) {
+  bool cells_sent = false;
+  if (!fits(size)) {
     if (!too_small_shown_) {
-      const std::string line = "graf needs a terminal of 80x" + std::to_string(rows_needed) +
-                               " (this one is " + std::to_string(size.columns) + "x" +
-                               std::to_string(size.rows) + ")";
+      const std::string line = tooSmallLine(size);
       const std::string shown = line.substr(0, static_cast<std::size_t>(std::max(size.columns, 1)));
       out = "\x1b[0m\x1b[2J\x1b[" + std::to_string(std::max(size.rows, 1) / 2 + 1) + ";" +
             std::to_string(std::max(size.columns - static_cast<int>(shown.size()), 0) / 2 + 1) +
             "H" + shown;
       too_small_shown_ = true;
       clear_ = true;
+      cursor_sent_.reset();
+      if (cursor_visible_) out += kCursorHidden;
+      cursor_visible_ = false;
     }
-  } else if (pixels_) {
-    appendPixels(rows, size, out);
   } else {
-    if (clear_ || too_small_shown_) {
-      writer_->forget();
-      decomposer_.decompose(*frame_, cells_);
-      clear_ = false;
-      too_small_shown_ = false;
-    } else if (rows.any()) {
-      decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
+    if (too_small_shown_ && keys_held_) {
+      // What was typed while the screen was hidden is gone: one beep says so.
+      bell_ = true;
+      keys_held_ = false;
     }
-    writer_->appendChanges(cells_, (size.rows - kTextRows) / 2 + 1,
-                           (size.columns - kTextColumns) / 2 + 1, out);
+    if (pixels_) {
+      appendPixels(rows, size, out);
+    } else {
+      if (clear_ || too_small_shown_) {
+        writer_->forget();
+        decomposer_.decompose(*frame_, cells_);
+        clear_ = false;
+        too_small_shown_ = false;
+      } else if (rows.any()) {
+        decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
+      }
+      const std::size_t before = out.size();
+      writer_->appendChanges(cells_, (size.rows - kTextRows) / 2 + 1,
+                             (size.columns - kTextColumns) / 2 + 1, out);
+      cells_sent = out.size() != before;
+      appendCursor(cells_sent, size, out);
+    }
   }
   if (bell_.exchange(false)) out += '\a';
   if (out.empty()) return;
   if (features_.synchronized) out = kSyncBegin + out + kSyncEnd;
   if (session_.write(out)) bytes_sent_ += static_cast<long>(out.size());
+}
+
+void TerminalScreen::appendCursor(bool cells_sent, const TerminalSize& size, std::string& out) {
+  const bool show = cursor_ && profile_.cursor_shapes;
+  if (!show) {
+    if (cursor_visible_) out += kCursorHidden;
+    cursor_visible_ = false;
+    cursor_sent_.reset();
+    return;
+  }
+  if (!cells_sent && cursor_visible_ && cursor_sent_ == cursor_) return;
+  out += "\x1b[" + std::to_string((size.rows - kTextRows) / 2 + cursor_->row) + ";" +
+         std::to_string((size.columns - kTextColumns) / 2 + cursor_->column) + "H";
+  writer_->cursorMoved();
+  if (!cursor_sent_ || cursor_sent_->insert != cursor_->insert || !cursor_shape_set_) {
+    out += cursor_->insert ? kCursorUnderline : kCursorBlock;
+    cursor_shape_set_ = true;
+  }
+  if (!cursor_visible_) out += kCursorShown;
+  cursor_visible_ = true;
+  cursor_sent_ = cursor_;
 }
 
 void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& size,
@@ -220,9 +381,9 @@ void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& s
     too_small_shown_ = false;
   }
   if (!sent.any()) return;
-  out += "\x1b[" + std::to_string((size.rows - kTextRows - 1) / 2 + 1) + ";" +
-         std::to_string((size.columns - kTextColumns) / 2 + 1) + "H";
-  appendSixel(*frame_, *palette_, cell_, sent, out);
+  const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+  out += "\x1b[" + std::to_string(placed.top) + ";" + std::to_string(placed.left) + "H";
+  appendSixel(*frame_, *palette_, placed.scale, sent, out);
 }
 
 void TerminalScreen::pump() {
@@ -233,8 +394,11 @@ void TerminalScreen::pump() {
     for (const TerminalInput& in : decoder_.timeout()) handle(in);
   }
   if (session_.takeRedraw()) {
-    // Resized or resumed: everything again, at the new size.
+    // Resized or resumed: everything again, at the new size, the cursor's shape too.
     clear_ = true;
+    cursor_sent_.reset();
+    cursor_visible_ = false;
+    cursor_shape_set_ = false;
     pacing_.changedAll();
     if (pixels_) {
       session_.write(kCellSizeQuery);

@@ -22,6 +22,7 @@
 #include "host/terminal/held_streams.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_features.h"
+#include "host/terminal/terminal_profile.h"
 #include "host/terminal/terminal_session.h"
 
 namespace graf::host {
@@ -30,6 +31,8 @@ struct TerminalScreenOptions {
   std::optional<ColourDepth> colours;        // --terminal-colors, else what was found
   std::filesystem::path snapshot_directory;  // where Print Screen saves
   TerminalDrawing drawing = TerminalDrawing::kCells;
+  std::optional<Charset> charset;       // --terminal-charset, else the locale's
+  std::optional<BlockElements> blocks;  // --terminal-blocks, else what the terminal has
 };
 
 class TerminalScreen final : public Display, public QueuedKeys {
@@ -46,6 +49,7 @@ class TerminalScreen final : public Display, public QueuedKeys {
   bool open(const Frame& frame, const Palette& palette) override;
   void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
+  void showCursor(std::optional<TextCursor> cursor) override;
   const std::string& failureReason() const { return failure_reason_; }
   // Whether a Print Screen picture could not be saved.
   bool snapshotFailed() const { return snapshots_.anyFailed(); }
@@ -59,10 +63,17 @@ class TerminalScreen final : public Display, public QueuedKeys {
   void pump() override;
 
  private:
-  void askFeatures();
+  void askFeatures(bool width_probe);
+  std::string chooseModes(std::string& restore) const;
+  void noteCharset();
   void readInput(int timeout_ms);
   void handle(const TerminalInput& in);
+  void handlePaste(const std::string& pasted);
+  void discardTypedWhileStopped();
+  bool fits(const TerminalSize& size) const;
+  std::string tooSmallLine(const TerminalSize& size) const;
   void present();
+  void appendCursor(bool cells_sent, const TerminalSize& size, std::string& out);
   void appendPixels(const ChangedRows& rows, const TerminalSize& size, std::string& out);
   void takeCellSize();
   void waitUntil(std::optional<Nanos> deadline, WaitEnds what) override;
@@ -92,6 +103,18 @@ class TerminalScreen final : public Display, public QueuedKeys {
 
   KeyDecoder decoder_;
   std::optional<Nanos> escape_deadline_;
+
+  TerminalProfile profile_;
+  Charset charset_ = Charset::kUtf8;
+  // Keys that came while the screen could not be shown: thrown away, with one beep when
+  // it shows again, so that nothing acts on a screen nobody saw.
+  bool hidden_ = false;
+  bool keys_held_ = false;
+  // The editor's cursor as painted, and what the terminal's own cursor last showed.
+  std::optional<TextCursor> cursor_;
+  std::optional<TextCursor> cursor_sent_;
+  bool cursor_visible_ = false;
+  bool cursor_shape_set_ = false;
 };
 
 }  // namespace graf::host

@@ -18,6 +18,10 @@ namespace {
 // A signal handler can reach nothing but globals, so the borrowed terminal's state lives
 // here, written before the handlers are installed and only read by them.
 struct Borrowed {
+  // The terminal: standard input, and standard output or the controlling terminal when
+  // that is not one.
+  int in_fd = 0, out_fd = 1;
+  int tty_fd = -1;  // /dev/tty when opened for that
   termios saved{};
   termios raw{};
   char enter[128] = {};
@@ -33,7 +37,8 @@ struct Borrowed {
   volatile std::sig_atomic_t taken = 0;  // raw mode and our screen are in force
   volatile std::sig_atomic_t end_signal = 0;
   volatile std::sig_atomic_t redraw = 0;
-  volatile std::sig_atomic_t ended = 0;  // given back for good
+  volatile std::sig_atomic_t resumed = 0;  // continued after a stop
+  volatile std::sig_atomic_t ended = 0;    // given back for good
   std::terminate_handler previous_terminate = nullptr;
 };
 Borrowed g_terminal;
@@ -47,11 +52,11 @@ struct sigaction g_previous_control[std::size(kControlSignals)];
 
 void writeAll(const char* bytes, std::size_t length) {
   while (length > 0) {
-    const ssize_t n = ::write(1, bytes, length);
+    const ssize_t n = ::write(g_terminal.out_fd, bytes, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        pollfd out{1, POLLOUT, 0};
+        pollfd out{g_terminal.out_fd, POLLOUT, 0};
         ::poll(&out, 1, 100);
         continue;
       }
@@ -67,12 +72,12 @@ void giveBack() {
   if (!g_terminal.taken) return;
   g_terminal.taken = 0;
   writeAll(g_terminal.restore, g_terminal.restore_length);
-  ::tcsetattr(0, TCSADRAIN, &g_terminal.saved);
+  ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.saved);
   if (g_terminal.saved_error >= 0) ::dup2(g_terminal.saved_error, 2);
 }
 
 void takeAgain() {
-  ::tcsetattr(0, TCSADRAIN, &g_terminal.raw);
+  ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.raw);
   writeAll(g_terminal.enter, g_terminal.enter_length);
   if (g_terminal.captured_error >= 0) ::dup2(g_terminal.captured_error, 2);
   g_terminal.taken = 1;
@@ -165,8 +170,9 @@ extern "C" void onTerminalControlSignal(int signal_number) {
       std::raise(SIGTSTP);
     }
   } else if (signal_number == SIGCONT) {
+    g_terminal.resumed = 1;
     // Stopped by another way (SIGSTOP): the shell may have changed the modes meanwhile.
-    if (g_terminal.taken) ::tcsetattr(0, TCSADRAIN, &g_terminal.raw);
+    if (g_terminal.taken) ::tcsetattr(g_terminal.in_fd, TCSADRAIN, &g_terminal.raw);
   }
   g_terminal.redraw = 1;
   wakeWait();
@@ -205,6 +211,13 @@ void captureError() {
   ::dup2(captured, 2);
 }
 
+void closeTty() {
+  if (g_terminal.tty_fd >= 0) ::close(g_terminal.tty_fd);
+  g_terminal.tty_fd = -1;
+  g_terminal.in_fd = 0;
+  g_terminal.out_fd = 1;
+}
+
 class HeldSignals {
  public:
   HeldSignals() {
@@ -222,10 +235,35 @@ class HeldSignals {
 
 }  // namespace
 
+std::string terminalStreamsRefusal() {
+  const bool in = ::isatty(0) != 0, out = ::isatty(1) != 0;
+  // The keys come from standard input; only the screen can go elsewhere.
+  if (!in)
+    return out ? "standard input is not a terminal"
+               : "standard input and output are not a terminal";
+  if (out) return "";
+  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) return "standard output is not a terminal, and there is no controlling terminal";
+  ::close(tty);
+  return "";
+}
+
 bool TerminalSession::open() {
   if (open_) return true;
-  if (!::isatty(0) || !::isatty(1)) return false;
-  if (::tcgetattr(0, &g_terminal.saved) != 0) return false;
+  g_terminal.in_fd = 0;
+  g_terminal.out_fd = 1;
+  if (!::isatty(0)) return false;
+  if (!::isatty(1)) {
+    // Output into a pipe (graf --terminal | tee log): the screen goes to the controlling
+    // terminal instead.
+    g_terminal.tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (g_terminal.tty_fd < 0) return false;
+    g_terminal.out_fd = g_terminal.tty_fd;
+  }
+  if (::tcgetattr(g_terminal.in_fd, &g_terminal.saved) != 0) {
+    closeTty();
+    return false;
+  }
   g_terminal.raw = g_terminal.saved;
   termios& raw = g_terminal.raw;
   // Every key as it is typed, Ctrl+C, Ctrl+Z and Ctrl+S among them; no translation of
@@ -239,15 +277,20 @@ bool TerminalSession::open() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    closeTty();
+    return false;
+  }
   g_terminal.wake_read = fds[0];
   g_terminal.wake_write = fds[1];
   g_terminal.end_signal = 0;
   g_terminal.redraw = 0;
+  g_terminal.resumed = 0;
   g_terminal.ended = 0;
-  if (::tcsetattr(0, TCSADRAIN, &raw) != 0) {
+  if (::tcsetattr(g_terminal.in_fd, TCSADRAIN, &raw) != 0) {
     ::close(fds[0]);
     ::close(fds[1]);
+    closeTty();
     return false;
   }
   captureError();
@@ -308,6 +351,7 @@ void TerminalSession::close() {
   ::close(g_terminal.wake_read);
   ::close(g_terminal.wake_write);
   g_terminal.wake_read = g_terminal.wake_write = -1;
+  closeTty();
   open_ = false;
 }
 
@@ -326,6 +370,10 @@ std::string TerminalSession::takeCapturedError() {
   ::close(g_terminal.captured_error);
   g_terminal.captured_error = -1;
   return text.substr(0, kMaxCapturedError);
+}
+
+int TerminalSession::inputFd() const {
+  return g_terminal.in_fd;
 }
 
 int TerminalSession::wakeFd() const {
@@ -351,7 +399,7 @@ bool TerminalSession::write(const std::string& bytes) {
 
 TerminalSize TerminalSession::size() const {
   winsize ws{};
-  if (::ioctl(1, TIOCGWINSZ, &ws) != 0) return {};
+  if (::ioctl(g_terminal.out_fd, TIOCGWINSZ, &ws) != 0) return {};
   return {ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel};
 }
 
@@ -364,6 +412,12 @@ bool TerminalSession::takeRedraw() {
   // two lines is served by the redraw being asked for anyway.
   if (g_terminal.redraw == 0) return false;
   g_terminal.redraw = 0;
+  return true;
+}
+
+bool TerminalSession::takeResumed() {
+  if (g_terminal.resumed == 0) return false;
+  g_terminal.resumed = 0;
   return true;
 }
 

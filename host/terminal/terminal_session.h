@@ -25,10 +25,15 @@ struct TerminalSize {
   int x_pixels = 0, y_pixels = 0;  // the window's inside, where the terminal fills it in
 };
 
+// Why no session can be opened: which standard stream is not a terminal (for standard
+// output: when there is no controlling terminal to draw on instead); empty when one can.
+std::string terminalStreamsRefusal();
+
 class TerminalSession {
  public:
-  // Takes the terminal on standard input and output; false when either is not a terminal
-  // or it cannot be put into raw mode. One session at a time in a process.
+  // Takes the terminal on standard input and output, or on standard input and the
+  // controlling terminal when standard output is not one; false when there is none or it
+  // cannot be put into raw mode. One session at a time in a process.
   bool open();
   // Gives the terminal back (once) and removes the handlers.
   void close();
@@ -39,7 +44,7 @@ class TerminalSession {
   ~TerminalSession() { close(); }
 
   bool isOpen() const { return open_; }
-  int inputFd() const { return 0; }
+  int inputFd() const;
   // Readable when a signal asked for attention; drain() empties it.
   int wakeFd() const;
   void drainWake();
@@ -59,6 +64,8 @@ class TerminalSession {
   // drawn again (a resize, a resumption), and whether the terminal was given back.
   int endSignal() const;
   bool takeRedraw();
+  // Whether the process was continued after a stop since the last look.
+  bool takeResumed();
   bool restored() const;
 
   // Ctrl+Z typed in raw mode: restore the terminal and stop, as the terminal's own

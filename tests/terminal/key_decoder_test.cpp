@@ -16,6 +16,7 @@ std::string describe(const TerminalInput& in) {
     s << "U+" << std::hex << static_cast<std::uint32_t>(in.text);
     return s.str();
   }
+  if (in.kind == TerminalInput::Kind::kPaste) return "paste " + in.pasted;
   if (in.kind == TerminalInput::Kind::kReply) {
     s << "reply ";
     if (in.reply.dcs) return s.str() + "dcs " + in.reply.body;
@@ -120,6 +121,26 @@ TEST(TerminalKeyDecoder, SequencesOfEveryKindAndTheirSplitReads) {
        "x",
        {"reply dcs 1+r524742", text('x')}},
       {"unknown sequence is dropped, the rest stays", "\x1b[99~q", {text('q')}},
+      {"rxvt Ctrl+arrows",
+       "\x1bOa\x1bOb\x1bOc\x1bOd",
+       {key(K::kUp, "C-"), key(K::kDown, "C-"), key(K::kRight, "C-"), key(K::kLeft, "C-")}},
+      {"rxvt Shift+arrows",
+       "\x1b[a\x1b[b\x1b[c\x1b[d",
+       {key(K::kUp, "S-"), key(K::kDown, "S-"), key(K::kRight, "S-"), key(K::kLeft, "S-")}},
+      {"rxvt Shift+Insert, Shift+Delete then a letter",
+       "\x1b[2$\x1b[3$a",
+       {key(K::kInsert, "S-"), key(K::kDelete, "S-"), text('a')}},
+      {"the modifiers alone before the letter",
+       "\x1b[5D\x1b[2A\x1b[3C",
+       {key(K::kLeft, "C-"), key(K::kUp, "S-"), key(K::kRight, "A-")}},
+      {"no-break space and Alt+e acute are text", "\xc2\xa0\x1b\xc3\xa9", {text(0xA0), text(0xE9)}},
+      {"two Esc in one read are two keys", "\x1b\x1b", {key(K::kEscape), key(K::kEscape)}},
+      {"the modifyOtherKeys level and the secondary attributes are answers",
+       "\x1b[>4;2m\x1b[>41;379;0c",
+       {"reply >m 4 2", "reply >c 41 379 0"}},
+      {"a paste is text up to its end, escapes and line ends included",
+       "\x1b[200~a\r\x1b[Ab\x1b[20\x1b[201~x",
+       {"paste a\r\x1b[Ab\x1b[20", text('x')}},
       {"a control character is no text, in kitty's codes or after Esc",
        "\x1b[132u\x1b[55296u\x1b\xc2\x93",
        {}},
@@ -134,6 +155,22 @@ TEST(TerminalKeyDecoder, SequencesOfEveryKindAndTheirSplitReads) {
           << c.name << ", split after byte " << at;
     }
   }
+}
+
+TEST(TerminalKeyDecoder, ACursorPositionReportIsAnAnswerOnlyWhenOneWasAskedFor) {
+  KeyDecoder asked;
+  asked.expectPositionReport();
+  EXPECT_EQ(decodeAll(asked, {"\x1b[1;3R\x1b[1;3R"}),
+            (std::vector<std::string>{"reply R 1 3", key(K::kF3, "A-")}));
+  KeyDecoder not_asked;
+  EXPECT_EQ(decodeAll(not_asked, {"\x1b[1;3R"}), (std::vector<std::string>{key(K::kF3, "A-")}));
+}
+
+TEST(TerminalKeyDecoder, APasteWaitsForItsEndPastTheEscapeTimeout) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.feed("\x1b[200~one\x1b").empty());
+  EXPECT_TRUE(d.timeout().empty());
+  EXPECT_EQ(decodeAll(d, {"[201~"}), (std::vector<std::string>{"paste one"}));
 }
 
 TEST(TerminalKeyDecoder, UnfinishedSequenceWaitsForTheNextRead) {

@@ -111,48 +111,43 @@ TEST(SixelEncoder, RegionsToTheExactString) {
   const struct {
     std::string name;
     std::vector<std::pair<int, int>> red, green;  // pixels (x, y) in colours 1 and 2
-    CellSize cell;
+    int scale;
     ChangedRows rows;
     std::string image;  // after the colour registers; empty: nothing is sent
   } cases[] = {
-      {"a black band",
-       {},
-       {},
-       {8, 16},
-       rowsOf(0, 2),
-       "\"1;1;640;6" + kTwoColourRegisters + "#0!640~"},
+      {"a black band", {}, {}, 1, rowsOf(0, 2), "\"1;1;640;6" + kTwoColourRegisters + "#0!640~"},
       {"three colours in one band",
        {{2, 0}, {2, 1}},
        {{3, 5}},
-       {8, 16},
+       1,
        rowsOf(0, 6),
        "\"1;1;640;6" + kTwoColourRegisters + "#0~~{^!636~$#1??B$#2???_"},
       {"the bands before the changed one are skipped",
        {},
        {},
-       {8, 16},
+       1,
        rowsOf(13, 14),
        "\"1;1;640;18" + kTwoColourRegisters + "--#0!640~"},
       {"a change in two bands sends both",
        {{0, 5}},
        {},
-       {8, 16},
+       1,
        rowsOf(5, 7),
        "\"1;1;640;12" + kTwoColourRegisters + "#0^!639~$#1_-#0!640~"},
-      {"half-size cells take every second pixel",
+      {"scale 2 makes each pixel a square of four",
        {{2, 0}},
        {{1, 0}},
-       {4, 8},
+       2,
        rowsOf(0, 1),
-       "\"1;1;320;6" + kTwoColourRegisters + "#0~}!318~$#1?@"},
-      {"nothing changed", {}, {}, {8, 16}, ChangedRows{}, ""},
+       "\"1;1;1280;6" + kTwoColourRegisters + "#0~~!4{!1274~$#1!4?BB$#2??BB"},
+      {"nothing changed", {}, {}, 1, ChangedRows{}, ""},
   };
   for (const auto& c : cases) {
     Frame frame{};
     for (const auto& [x, y] : c.red) frame[static_cast<std::size_t>(y * 640 + x)] = 1;
     for (const auto& [x, y] : c.green) frame[static_cast<std::size_t>(y * 640 + x)] = 2;
     std::string out;
-    host::appendSixel(frame, twoColours(), c.cell, c.rows, out);
+    host::appendSixel(frame, twoColours(), c.scale, c.rows, out);
     const std::string expected = c.image.empty() ? "" : "\x1bP9;1q" + c.image + "\x1b\\";
     EXPECT_EQ(out, expected) << c.name;
   }
@@ -174,15 +169,15 @@ Frame chartFrame(Palette& palette) {
 TEST(SixelEncoder, AChartDecodesBackToItsPixels) {
   Palette palette{};
   const Frame chart = chartFrame(palette);
-  for (const CellSize cell : {CellSize{8, 16}, CellSize{6, 13}, CellSize{10, 20}}) {
+  for (const int scale : {1, 2, 3}) {
     Decoded image;
-    image.width = 80 * cell.width;
-    image.height = 30 * cell.height;
+    image.width = 640 * scale;
+    image.height = 480 * scale;
     image.pixels.assign(static_cast<std::size_t>(image.width * image.height), -1);
     ChangedRows all;
     all.addAll();
     std::string out;
-    host::appendSixel(chart, palette, cell, all, out);
+    host::appendSixel(chart, palette, scale, all, out);
     decodeSixel(out, image);
     int wrong = 0;
     for (int y = 0; y < image.height; ++y) {
@@ -192,7 +187,7 @@ TEST(SixelEncoder, AChartDecodesBackToItsPixels) {
         wrong += image.pixels[static_cast<std::size_t>(y * image.width + x)] != want;
       }
     }
-    EXPECT_EQ(wrong, 0) << cell.width << "x" << cell.height;
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
     for (int c = 0; c < 16; ++c) {
       const auto want = palette[static_cast<std::size_t>(c)];
       const auto got = image.registers[static_cast<std::size_t>(c)];
@@ -208,12 +203,37 @@ TEST(SixelEncoder, AChartDecodesBackToItsPixels) {
   image.height = 480;
   image.pixels.assign(640 * 480, -1);
   std::string out;
-  host::appendSixel(changed, palette, {8, 16}, rowsOf(300, 301), out);
+  host::appendSixel(changed, palette, 1, rowsOf(300, 301), out);
   decodeSixel(out, image);
   for (int y = 0; y < 480; ++y) {
     const bool sent = y >= 300 / 6 * 6 && y < 300 / 6 * 6 + 6;
     const int want = sent ? changed[static_cast<std::size_t>(y * 640 + 7)] : -1;
     EXPECT_EQ(image.pixels[static_cast<std::size_t>(y * 640 + 7)], want) << "row " << y;
+  }
+}
+
+TEST(SixelPlacement, TheLargestWholeScaleThatFitsCentredAboveTheLastRow) {
+  using host::PixelPlacement;
+  using host::placePixels;
+  const struct {
+    std::string name;
+    CellSize cell;
+    int rows, columns;
+    PixelPlacement placed;
+  } cases[] = {
+      // 720 x 437 pixels above the last row: not even scale 1 fits; 27 rows would.
+      {"9x19 cells at 80x24", {9, 19}, 24, 80, {0, 1, 1, 27, 72}},
+      {"9x19 cells at 80x27", {9, 19}, 27, 80, {1, 1, 5, 27, 72}},
+      {"10x20 cells at 80x31", {10, 20}, 31, 80, {1, 4, 9, 25, 64}},
+      {"10x20 cells at 80x24: 460 pixels high", {10, 20}, 24, 80, {0, 1, 1, 25, 64}},
+      {"8x16 cells at 80x31, as before", {8, 16}, 31, 80, {1, 1, 1, 31, 80}},
+      {"8x16 cells at 80x30 need a row more", {8, 16}, 30, 80, {0, 1, 1, 31, 80}},
+      {"8x16 cells at 160x61: scale 2", {8, 16}, 61, 160, {2, 1, 1, 31, 80}},
+      {"8x16 cells at 200x70: scale 2, centred", {8, 16}, 70, 200, {2, 5, 21, 31, 80}},
+      {"6x13 cells at 120x40", {6, 13}, 40, 120, {1, 2, 7, 38, 107}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(placePixels(c.cell, c.rows, c.columns), c.placed) << c.name;
   }
 }
 

@@ -110,7 +110,8 @@ TEST(TerminalFeatures, TheCellSizeFromTheAnswerTheWindowOrTheDefault) {
         << c.name;
   }
   // Asked in the batch, before the device attributes.
-  EXPECT_NE(featureQueries().find("\x1b[16t\x1b[c"), std::string::npos);
+  const std::string queries = featureQueries();
+  EXPECT_LT(queries.find("\x1b[16t"), queries.find("\x1b[c"));
 }
 
 }  // namespace

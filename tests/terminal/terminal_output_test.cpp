@@ -198,6 +198,76 @@ TEST(TerminalOutput, PaletteColoursInTheSmallerTables) {
   // green, yellow, blue, magenta, cyan, white); the bright ones likewise.
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(host::standardColour(i), expected[i]) << i;
+  // The greys from the grey ramp, the nearest step each.
+  EXPECT_EQ(host::nearest256(palette[7]), 248);
+  EXPECT_EQ(host::nearest256(palette[8]), 240);
+}
+
+TEST(TerminalOutput, ExactBytesForMovesColoursAndCharacters) {
+  const host::Palette palette = console::graphicsPalette();
+  const struct {
+    std::string name;
+    ColourDepth depth;
+    host::Charset charset;
+    std::vector<std::pair<int, Cell>> changes;  // cell index, cell
+    std::string bytes;
+  } cases[] = {
+      {"a move to column 2, then forward on the row",
+       ColourDepth::k16,
+       host::Charset::kUtf8,
+       {{1, {U'x', 8, 0}}, {5, {U'y', 8, 0}}},
+       "\x1b[1;2H\x1b[90mx\x1b[3Cy"},
+      {"column 1 of the next row, a bright background",
+       ColourDepth::k16,
+       host::Charset::kUtf8,
+       {{80, {U' ', 9, 9}}, {81, {U'z', 14, 9}}},
+       "\x1b[2H\x1b[104m \x1b[93mz"},
+      {"the greys in the 256-colour table",
+       ColourDepth::k256,
+       host::Charset::kUtf8,
+       {{0, {U'a', 7, 8}}},
+       "\x1b[1H\x1b[38;5;248;48;5;240ma"},
+      {"24-bit colours",
+       ColourDepth::kTrueColour,
+       host::Charset::kUtf8,
+       {{0, {U'a', 8, 6}}},
+       "\x1b[1H\x1b[38;2;85;85;85;48;2;170;85;0ma"},
+      {"no colour: a lit background in reverse video",
+       ColourDepth::kNone,
+       host::Charset::kUtf8,
+       {{0, {U' ', 2, 2}}, {1, {U'b', 15, 0}}},
+       "\x1b[1H\x1b[7m \x1b[27mb"},
+      {"UTF-8 box drawing",
+       ColourDepth::k16,
+       host::Charset::kUtf8,
+       {{0, {U'╔', 4, 0}}, {1, {U'═', 4, 0}}},
+       "\x1b[1H\x1b[31m╔═"},
+      {"ASCII forms",
+       ColourDepth::k16,
+       host::Charset::kAscii,
+       {{0, {U'╔', 4, 0}},
+        {1, {U'═', 4, 0}},
+        {2, {U'║', 4, 0}},
+        {3, {U'é', 4, 0}},
+        {4, {U'▄', 4, 0}},
+        {5, {U'─', 4, 0}},
+        {6, {U'│', 4, 0}},
+        {7, {U'┼', 4, 0}}},
+       "\x1b[1H\x1b[31m+-|?"
+       "?-|+"},
+  };
+  for (const auto& c : cases) {
+    host::CellWriter writer(c.depth, palette, c.charset);
+    CellGrid cells{};
+    std::string first;
+    writer.appendChanges(cells, 1, 1, first);
+    // The first frame clears the whole screen in the terminal's own colours.
+    EXPECT_EQ(first.substr(0, 8), "\x1b[0m\x1b[2J") << c.name;
+    for (const auto& [i, cell] : c.changes) cells[static_cast<std::size_t>(i)] = cell;
+    std::string out;
+    writer.appendChanges(cells, 1, 1, out);
+    EXPECT_EQ(out, c.bytes) << c.name;
+  }
 }
 
 }  // namespace

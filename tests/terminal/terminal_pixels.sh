@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # timeout: 120
-# graf --terminal=pixels in a sixel terminal (xterm as a VT340, 10x20 cells, under a
-# private X server): the worked example's chart appears as the frame's own pixels, scaled
-# by the cell size the terminal reports (10x20 against the frame's 8x16), its three bars
-# in the palette's colours 2, 3 and 4; 3 and Enter end with status 0.
+# graf --terminal=pixels in a sixel terminal (xterm as a VT340, 80x24 cells of 12x24,
+# under a private X server): the worked example's chart appears as the frame's own pixels
+# at scale 1 (960x552 pixels above the last row hold 640x480 once, not twice), centred,
+# its three bars in the palette's colours 2, 3 and 4; 3 and Enter end with status 0.
 source "$2/tests/e2e/lib/common.sh"
 for tool in xterm Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -32,17 +32,17 @@ screen_matches() {
 }
 
 # The screen pixel that shows frame pixel X Y: the terminal's text area starts at (3, 3)
-# (its border and padding) and the image is scaled by 10/8 and 20/16 = 5/4.
-at() { echo "$((3 + ($1 * 5 + 3) / 4)) $((3 + ($2 * 5 + 3) / 4))"; }
+# (its border and padding); the image at cell 14 of row 2, (960 - 640) / 2 / 12 = 13
+# cells and (552 - 480) / 2 / 24 = 1 row in.
+at() { echo "$((3 + 13 * 12 + $1)) $((3 + 24 + $2))"; }
 
 # Under the sanitizer build, the audio libraries that SDL loads in a build with the window
 # leave allocations no stack can name; leaks of the program itself are caught by the unit
 # tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_xvfb "$work"
-# One row more than the program's 30: an image on the last row would scroll the screen.
 xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-  -geometry 80x31+0+0 -fn 10x20 -bw 1 -b 2 \
+  -geometry 80x24+0+0 -fn 12x24 -bw 1 -b 2 \
   -e sh -c "cd '$work' && '$graf' --terminal=pixels 2>'$work/stderr'; echo \$? >'$work/status'" &
 graf_pid=$!
 
@@ -59,7 +59,7 @@ xdotool key ctrl+u
 echo "menu shown"
 
 xdotool type --delay 40 "$(printf '1\r3\rjedna\rdva\rtri\r10\r20\r5\r')"
-# Inside each bar near its right edge, where a frame drawn at 8x16 would show black.
+# Inside each bar at its right edge and just past it: the exact frame, not stretched.
 wait_for_screen 30 "$work/chart.png" "" -- \
   "$(at 180 400) $green" "$(at 363 300) $cyan" "$(at 546 400) $red" \
   "$(at 186 400) $black" "$(at 553 400) $black" ||

@@ -24,7 +24,7 @@ start_tmux() {
     sleep 0.05
   done
   t new-session -d -x 80 -y 30 \
-    env -u NO_COLOR HOME="$tmux_dir" TERM=screen COLORTERM=truecolor PS1='$ ' \
+    env -u NO_COLOR -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 HOME="$tmux_dir" TERM=screen COLORTERM=truecolor PS1='$ ' \
     bash --norc --noprofile
   wait_for_text 20 '^\$' >/dev/null
 }

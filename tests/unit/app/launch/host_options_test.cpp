@@ -118,5 +118,31 @@ TEST(HostOptions, TerminalAndItsColours) {
   }
 }
 
+TEST(HostOptions, TerminalCharsetAndBlocks) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    std::string charset, blocks;
+  } cases[] = {
+      {{"--terminal", "--terminal-charset=ascii"}, true, "ascii", ""},
+      {{"--terminal", "--terminal-charset=utf8", "--terminal-blocks=halves"},
+       true,
+       "utf8",
+       "halves"},
+      {{"--terminal", "--terminal-blocks=cells"}, true, "", "cells"},
+      {{"--terminal", "--terminal-blocks=eighths"}, true, "", "eighths"},
+      {{"--terminal", "--terminal-charset=latin1"}, false, "", ""},
+      {{"--terminal", "--terminal-blocks=quarters"}, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseHostOptions(c.args);
+    const auto* options = std::get_if<HostOptions>(&parsed);
+    ASSERT_EQ(options != nullptr, c.ok) << ::testing::PrintToString(c.args);
+    if (!options) continue;
+    EXPECT_EQ(options->terminal_charset, c.charset);
+    EXPECT_EQ(options->terminal_blocks, c.blocks);
+  }
+}
+
 }  // namespace
 }  // namespace graf::app

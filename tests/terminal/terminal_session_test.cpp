@@ -1,0 +1,350 @@
+// graf --terminal run on a pseudo-terminal of its own, played by the model terminal: what
+// the locale, TERM, the width probe, a small terminal, a paste, the editor's cursor and a
+// piped standard output make of the bytes it sends.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "terminal/pty_run.h"
+
+namespace graf::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TerminalSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/graf-session-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  PtyOptions options(std::vector<std::string> args, std::map<std::string, std::string> env = {},
+                     int rows = 30, int columns = 80) {
+    args.insert(args.begin(), GRAF_BINARY);
+    return {std::move(args), std::move(env), rows, columns, dir_.string()};
+  }
+  // Menu choice 3 from the menu: the normal end.
+  static void endFromMenu(PtyRun& run) {
+    run.type("3\r");
+    ASSERT_EQ(run.waitForExit(), 0) << run.terminal().text();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TerminalSession, AnEightBitLocaleGetsAsciiOnlyAndIsToldSo) {
+  PtyRun run(options({"--terminal"}, {{"LANG", "C"}}));
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  const std::string frame = "+-------------------------------+";
+  EXPECT_EQ(run.terminal().row(1), std::string(20, ' ') + frame) << run.terminal().text();
+  EXPECT_EQ(run.terminal().row(2), std::string(20, ' ') + "| WELCOME TO PORVANEK MERIDOTAK |");
+  ASSERT_TRUE(run.pastBanner());
+  endFromMenu(run);
+  EXPECT_EQ(run.terminal().counts().above_7f, 0);
+  EXPECT_NE(run.terminal().text().find("is not UTF-8"), std::string::npos) << run.terminal().text();
+}
+
+TEST_F(TerminalSession, TheLocaleCanBeOverruled) {
+  PtyRun run(options({"--terminal", "--terminal-charset=utf8"}, {{"LANG", "C"}}));
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  EXPECT_NE(run.terminal().row(1).find("╔═══"), std::string::npos) << run.terminal().text();
+  ASSERT_TRUE(run.pastBanner());
+  endFromMenu(run);
+  EXPECT_EQ(run.terminal().text().find("is not UTF-8"), std::string::npos);
+}
+
+TEST_F(TerminalSession, ATerminalThatDrawsBoxDrawingWideGetsSingleWidthForms) {
+  PtyRun run(options({"--terminal"}));
+  run.terminal().wide_ambiguous = true;
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  EXPECT_EQ(run.terminal().row(1), std::string(20, ' ') + "+-------------------------------+")
+      << run.terminal().text();
+  ASSERT_TRUE(run.pastBanner());
+  endFromMenu(run);
+  // The probe's own character alone.
+  EXPECT_EQ(run.terminal().counts().above_7f, 3);
+  EXPECT_NE(run.terminal().text().find("two cells wide"), std::string::npos);
+}
+
+TEST_F(TerminalSession, ADumbTerminalIsRefusedInOneLineWithoutEscapes) {
+  PtyRun run(options({"--terminal"}, {{"TERM", "dumb"}}));
+  EXPECT_EQ(run.waitForExit(), 1);
+  const std::string& bytes = run.terminal().bytes();
+  EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << bytes;
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1) << bytes;
+  EXPECT_NE(bytes.find("TERM=dumb"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("Illegal function call"), std::string::npos) << bytes;
+}
+
+TEST_F(TerminalSession, AVt100GetsReverseVideoBarsAndNoColourOrAlternateScreen) {
+  PtyRun run(options({"--terminal"}, {{"TERM", "vt100"}}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.type("1\r1\rjedna\r10\r");
+  ASSERT_TRUE(run.waitForText("jedna")) << run.terminal().text();
+  // The one bar fills the plot's middle: row 15, column 40 is inside it.
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().reverseAt(15, 40); }))
+      << run.terminal().text();
+  run.type("x");
+  ASSERT_TRUE(run.waitForText("Chces graf ulozit"));
+  run.type("n\r");
+  ASSERT_TRUE(run.waitForText("WELCOME"));
+  ASSERT_TRUE(run.pastBanner());
+  endFromMenu(run);
+  EXPECT_EQ(run.terminal().counts().colour_commands, 0);
+  EXPECT_EQ(run.terminal().bytes().find("\x1b[?1049h"), std::string::npos);
+  // What was drawn is cleared at the end, as there is no screen to go back to.
+  EXPECT_EQ(run.terminal().text().find("jedna"), std::string::npos) << run.terminal().text();
+}
+
+TEST_F(TerminalSession, KeysTypedWhileTheScreenIsTooSmallAreHeldAndDiscardedWithOneBeep) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.resize(20, 60);
+  ASSERT_TRUE(run.waitForText("graf needs a terminal of 80x30")) << run.terminal().text();
+  // A one-column graph and its save, typed blind.
+  run.type("1\r1\rblind\r5\rxa\rblind\r");
+  run.waitUntil([] { return false; }, 0.5);
+  const long bells = run.terminal().counts().bells;
+  run.resize(30, 80);
+  ASSERT_TRUE(run.waitForText("Novy graf")) << run.terminal().text();
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bells == bells + 1; }));
+  EXPECT_FALSE(fs::exists(dir_ / "blind.grf"));
+  EXPECT_EQ(run.terminal().text().find("Pocet sloupcu"), std::string::npos);
+  endFromMenu(run);
+  EXPECT_FALSE(fs::exists(dir_ / "blind.grf"));
+}
+
+TEST_F(TerminalSession, TheBreakStillActsWhileTheScreenIsTooSmall) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.resize(20, 60);
+  ASSERT_TRUE(run.waitForText("graf needs a terminal of 80x30")) << run.terminal().text();
+  run.type("\x1b[24~");  // F12
+  run.waitUntil([] { return false; }, 0.5);
+  run.resize(30, 80);
+  ASSERT_TRUE(run.waitForText("Hit any key to return to system")) << run.terminal().text();
+  run.type("x");
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
+// The state letter of a process in /proc: 'T' when stopped.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text(std::istreambuf_iterator<char>(stat), {});
+  const std::size_t paren = text.rfind(')');
+  return paren == std::string::npos || paren + 2 >= text.size() ? '?' : text[paren + 2];
+}
+
+TEST_F(TerminalSession, KeysTypedWhileStoppedAreDiscardedWithOneBeep) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  ::kill(run.pid(), SIGSTOP);
+  ASSERT_TRUE(run.waitUntil([&] { return processState(run.pid()) == 'T'; }));
+  run.type("1\r");
+  const long bells = run.terminal().counts().bells;
+  ::kill(run.pid(), SIGCONT);
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bells == bells + 1; }))
+      << run.terminal().text();
+  EXPECT_EQ(run.terminal().text().find("Pocet sloupcu"), std::string::npos);
+  endFromMenu(run);
+}
+
+TEST_F(TerminalSession, APasteOfThreeLinesTypesTheFirstAndBeepsOnce) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  EXPECT_TRUE(run.terminal().bracketedPaste());
+  run.type("1\r");
+  ASSERT_TRUE(run.waitForText("Pocet sloupcu?"));
+  const long bells = run.terminal().counts().bells;
+  run.type("\x1b[200~3\r4\r5\x1b[201~");
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bells == bells + 1; }))
+      << run.terminal().text();
+  ASSERT_TRUE(run.waitForText("Pocet sloupcu? 3")) << run.terminal().text();
+  EXPECT_EQ(run.terminal().text().find("Vloz"), std::string::npos) << run.terminal().text();
+  run.type("\r");
+  ASSERT_TRUE(run.waitForText("Vloz text sloupce cislo 1")) << run.terminal().text();
+  run.type("\x1b[24~");  // F12: the break
+  ASSERT_TRUE(run.waitForText("Hit any key"));
+  run.type("x");
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_FALSE(run.terminal().bracketedPaste());
+}
+
+TEST_F(TerminalSession, TheEditorsCursorIsTheTerminalsOwnInItsShape) {
+  PtyRun run(options({"--terminal"}, {{"TERM", "xterm-256color"}}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.type("abcdef\x1b[H");
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.terminal().text().find("abcdef") != std::string::npos &&
+           run.terminal().cursorVisible() && run.terminal().cursorShape() == 2;
+  })) << run.terminal().text();
+  const int column = run.terminal().cursorColumn();
+  run.type("\x1b[2~");  // Ins
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().cursorShape() == 4; }));
+  // The character under the cursor stays itself.
+  EXPECT_NE(run.terminal().text().find("? abcdef"), std::string::npos) << run.terminal().text();
+  EXPECT_EQ(run.terminal().cursorColumn(), column);
+  EXPECT_EQ(run.terminal().row(run.terminal().cursorRow()).substr(column - 1, 6), "abcdef");
+  run.type("\x15");
+  endFromMenu(run);
+  EXPECT_EQ(run.terminal().cursorShape(), 0);
+  EXPECT_TRUE(run.terminal().cursorVisible());
+}
+
+TEST_F(TerminalSession, WithoutCursorShapesTheCursorIsPainted) {
+  PtyRun run(options({"--terminal"}, {{"TERM", "screen"}}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.type("abc");
+  ASSERT_TRUE(run.waitForText("? abc")) << run.terminal().text();
+  EXPECT_FALSE(run.terminal().cursorVisible());
+  EXPECT_EQ(run.terminal().bytes().find(" q"), std::string::npos);
+  run.type("\x15");
+  endFromMenu(run);
+}
+
+TEST_F(TerminalSession, ModifyOtherKeysIsSwitchedOnWhereConfirmedAndBackAtTheEnd) {
+  for (const std::optional<int> level : {std::optional<int>{2}, std::optional<int>{}}) {
+    PtyRun run(options({"--terminal"}));
+    run.terminal().modify_other_keys = level;
+    ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+    if (level) {
+      EXPECT_EQ(run.terminal().modify_other_keys, 1);
+    }
+    // Shift+A as modifyOtherKeys sends it types A.
+    run.type("\x1b[27;2;65~");
+    ASSERT_TRUE(run.waitForText("? A")) << run.terminal().text();
+    run.type("\x15");
+    endFromMenu(run);
+    EXPECT_EQ(run.terminal().modify_other_keys, level);
+    if (!level) {
+      EXPECT_EQ(run.terminal().bytes().find("\x1b[>4;"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(TerminalSession, TheKittyFlagsArePushedAndPoppedAndEveryUpdateIsSynchronized) {
+  PtyRun run(options({"--terminal"}));
+  run.terminal().kitty = true;
+  run.terminal().synchronized = true;
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  // Disambiguated escape codes, so that Esc and Alt are told apart.
+  EXPECT_EQ(run.terminal().kitty_flags, std::vector<int>{1});
+  ASSERT_TRUE(run.pastBanner());
+  run.type("3\x1b[13u");  // Enter as the protocol sends it
+  ASSERT_EQ(run.waitForExit(), 0) << run.terminal().text();
+  EXPECT_TRUE(run.terminal().kitty_flags.empty());
+  EXPECT_GT(run.terminal().sync_updates, 1);
+  EXPECT_EQ(run.terminal().sync_depth, 0);
+}
+
+TEST_F(TerminalSession, TheBellAndALoneEscArriveWithoutAnotherByte) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.type("2\r");
+  ASSERT_TRUE(run.waitForText("souboru bez koncovky"));
+  run.type("abc");
+  ASSERT_TRUE(run.waitForText("abc"));
+  // Esc alone empties the answer once it is known to start no sequence.
+  run.type("\x1b");
+  ASSERT_TRUE(
+      run.waitUntil([&] { return run.terminal().text().find("abc") == std::string::npos; }, 5))
+      << run.terminal().text();
+  // A graph that does not exist: the error's bell reaches the terminal.
+  const long bells = run.terminal().counts().bells;
+  run.type("missing\r");
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bells > bells; }))
+      << run.terminal().text();
+}
+
+TEST_F(TerminalSession, PixelsWhereAskedForPlacedAtTheirScale) {
+  const struct {
+    std::string drawing;
+    int rows, columns;
+    std::vector<ModelTerminal::Image> images;  // the first image only
+  } cases[] = {
+      {"--terminal=cells", 31, 80, {}},
+      {"--terminal=pixels", 31, 80, {{1, 1, 640, 480}}},
+      // 800 x 544 pixels above the last row: scale 1, 10 cells and 2 rows in.
+      {"--terminal=auto", 35, 100, {{3, 11, 640, 480}}},
+      {"--terminal=pixels", 62, 160, {{1, 1, 1280, 960}}},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(options({c.drawing}, {}, c.rows, c.columns));
+    run.terminal().sixel = true;
+    run.terminal().cell_width = 8;
+    run.terminal().cell_height = 16;
+    ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bytes > 2000; })) << c.drawing;
+    // F12: the break, then keys until the prompt for one (drawn as pixels) takes one.
+    run.type("\x1b[24~");
+    for (int i = 0; i < 40 && !run.waitForExit(0.5); ++i) run.type("x");
+    ASSERT_EQ(run.waitForExit(), 0) << c.drawing;
+    const auto& images = run.terminal().images;
+    ASSERT_EQ(images.empty(), c.images.empty()) << c.drawing << " " << c.rows << "x" << c.columns;
+    if (images.empty()) continue;
+    EXPECT_EQ(images[0].row, c.images[0].row) << c.drawing;
+    EXPECT_EQ(images[0].column, c.images[0].column) << c.drawing;
+    EXPECT_EQ(images[0].width, c.images[0].width) << c.drawing;
+    EXPECT_EQ(images[0].height, c.images[0].height) << c.drawing;
+  }
+}
+
+TEST_F(TerminalSession, AClosedTerminalEndsTheRunEvenWithHangUpsIgnored) {
+  PtyRun run({{"/bin/sh", "-c", "trap '' HUP; exec " + std::string(GRAF_BINARY) + " --terminal"},
+              {},
+              30,
+              80,
+              dir_.string()});
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  run.hangUp();
+  EXPECT_TRUE(run.waitForExit(10).has_value()) << "graf went on without its terminal";
+}
+
+TEST_F(TerminalSession, APipedStandardOutputDrawsOnTheControllingTerminal) {
+  PtyRun run({{"/bin/sh", "-c", std::string(GRAF_BINARY) + " --terminal | cat"},
+              {},
+              30,
+              80,
+              dir_.string()});
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  ASSERT_TRUE(run.pastBanner());
+  endFromMenu(run);
+  EXPECT_EQ(run.terminal().bytes().find("Illegal function call"), std::string::npos);
+}
+
+TEST_F(TerminalSession, NoTerminalToDrawOnIsNamedInOneLine) {
+  // setsid: no controlling terminal to fall back on.
+  const std::string graf = "setsid -w " + std::string(GRAF_BINARY) + " --terminal";
+  const struct {
+    std::string command, says;
+  } cases[] = {
+      {graf + " </dev/null >out 2>err; echo STATUS=$?",
+       "standard input and output are not a terminal)"},
+      {graf + " </dev/null 2>err; echo STATUS=$?", "standard input is not a terminal)"},
+      {"(" + graf + " 2>err; echo $? >status) | cat >out; echo STATUS=$(cat status)",
+       "standard output is not a terminal, and there is no controlling terminal)"},
+  };
+  for (const auto& c : cases) {
+    PtyRun run({{"/bin/sh", "-c", c.command}, {}, 30, 80, dir_.string()});
+    ASSERT_TRUE(run.waitForText("STATUS=1")) << c.command << ": " << run.terminal().text();
+    std::ifstream err(dir_ / "err");
+    const std::string said(std::istreambuf_iterator<char>(err), {});
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    std::ifstream out(dir_ / "out");
+    const std::string printed(std::istreambuf_iterator<char>(out), {});
+    EXPECT_EQ(printed, "") << "nothing emulated: " << printed;
+    EXPECT_EQ(run.terminal().bytes().find('\x1b'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace graf::testing
