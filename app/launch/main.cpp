@@ -20,9 +20,6 @@
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/window_host.h"
 #endif
-#if GRAF_WITH_WEB
-#include "host/web/web_host.h"
-#endif
 
 namespace {
 
@@ -62,7 +59,7 @@ int runTerminal(const HostOptions& options, const Start& start) {
       .drawing = drawingOf(options.terminal_drawing),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
-#if GRAF_WITH_WINDOW && !GRAF_WITH_WEB
+#if GRAF_WITH_WINDOW
   // The tune and the bell through the sound device, as in the window.
   terminal_options.sound_device =
       [](graf::host::WavWriter* wav) -> std::unique_ptr<graf::host::ToneOutput> {
@@ -76,13 +73,7 @@ int runTerminal(const HostOptions& options, const Start& start) {
 }
 
 int runWindow(const HostOptions& options, const Start& start) {
-#if GRAF_WITH_WEB
-  // The page is the window of this build; its files are the page's own.
-  (void)options;
-  (void)start;
-  graf::host::WebHost web;
-  return runOn(web, Start{});
-#elif GRAF_WITH_WINDOW
+#if GRAF_WITH_WINDOW
   graf::host::WindowHost window({.scale = options.scale,
                                  .fullscreen = options.fullscreen,
                                  .start_directory = start.directory,
