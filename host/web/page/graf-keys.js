@@ -62,12 +62,22 @@ function grafKeys(input, send, running, leave, onGesture) {
     }
   });
 
+  // At rest the input holds one selected blank: a selection does not blink as a caret
+  // does (a caret has the page painted twice a second, for as long as the program
+  // waits), and an on-screen keyboard has something before the cursor to erase, so that
+  // its Backspace is sent at all.
+  const rest = () => {
+    input.value = ' ';
+    input.select();
+  };
+  input.addEventListener('focus', rest);
+
   let composing = false;
   input.addEventListener('compositionstart', () => (composing = true));
   input.addEventListener('compositionend', (event) => {
     composing = false;
     if (running() && event.data) send.text(event.data, false);
-    input.value = '';
+    rest();
   });
 
   input.addEventListener('paste', (event) => {
@@ -81,6 +91,6 @@ function grafKeys(input, send, running, leave, onGesture) {
 
   // Whatever slips through (an input method's leftovers) is not kept.
   input.addEventListener('input', () => {
-    if (!composing) input.value = '';
+    if (!composing) rest();
   });
 }

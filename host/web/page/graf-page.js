@@ -309,7 +309,8 @@ function fit() {
   const stage = $('stage');
   const ratio = window.devicePixelRatio || 1;
   const fits = Math.min(stage.clientWidth / 640, stage.clientHeight / 480);
-  const scale = fits >= 1 ? Math.floor(fits * ratio) / ratio : fits;
+  const whole = Math.floor(fits * ratio) / ratio;
+  const scale = fits >= 1 && whole > 0 ? whole : fits;
   canvas.style.width = 640 * scale + 'px';
   canvas.style.height = 480 * scale + 'px';
 }
@@ -426,7 +427,10 @@ grafDrive.listen((name, data) => {
 
 grafKeys(keysInput, {key: sendKey, text: sendText}, () => worker !== null,
          () => $('bar').querySelector('button:not([hidden]), select').focus(), startSound);
-keysInput.addEventListener('pointerdown', () => startSound());
+// A tap or a click on the screen gives it the keys (and a phone its keyboard): the focus
+// must move within the gesture itself.
+canvas.addEventListener('pointerdown', () => startSound());
+canvas.addEventListener('click', () => keysInput.focus());
 
 function touchKey(id, code, key, mods) {
   const button = $(id);
