@@ -288,6 +288,11 @@ await section('text and leaving', async (browser) => {
     check('the accessibility tree holds the banner',
           bannerRows.length > 0 && bannerRows.every((row) => tree.includes(row)),
           JSON.stringify(bannerRows));
+    const ring = await page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('screen'));
+      return style.outlineStyle + ' ' + style.outlineWidth;
+    });
+    check('the screen shows a focus ring while it has the keys', !ring.startsWith('none'), ring);
     const lang = await page.evaluate(() => document.getElementById('screenText').getAttribute('lang'));
     check('the screen text is marked Czech', lang === 'cs');
     await keys(page, ' ');
