@@ -183,10 +183,8 @@ function listFiles() {
   const select = $('fileList');
   const chosen = select.value;
   const names = [...grafDrive.files.keys()].sort();
-  select.replaceChildren(...names.map((name) => {
-    const option = new Option(name + (grafDrive.refused.has(name) ? ' (not kept)' : ''), name);
-    return option;
-  }));
+  select.replaceChildren(...names.map(
+      (name) => new Option(name + (grafDrive.refused.has(name) ? ' (not kept)' : ''), name)));
   if (names.includes(chosen)) select.value = chosen;
 }
 
