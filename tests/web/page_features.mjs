@@ -2,17 +2,18 @@
 // tabs, a store that refuses a write, a phone's viewport and taps, text from an input
 // method and a paste, the keys that leave the screen, what a screen reader is given, the
 // program's standard error, a missing or broken graf.wasm, and the page at rest.
-// Usage: node page_features.mjs URL OUTPUT_DIR PLAIN_URL PAGE_DIR
+// Usage: node page_features.mjs URL OUTPUT_DIR PLAIN_URL PAGE_DIR HANGING_URL
 //   URL serves the page at URL, a copy without graf.wasm at URL/missing/ and one with a
 //   cut graf.wasm at URL/truncated/; PLAIN_URL serves it without any header of its own;
-//   PAGE_DIR holds it, to be opened as a file. Writes report.txt, bell.raw / bell.rate
+//   PAGE_DIR holds it, to be opened as a file; HANGING_URL serves it but never answers
+//   for graf.wasm. Writes report.txt, bell.raw / bell.rate
 //   and static-banner.png (the banner as the plain server's page showed it) in OUTPUT_DIR.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [url, out, plainUrl, pageDir] = process.argv.slice(2);
+const [url, out, plainUrl, pageDir, hangingUrl] = process.argv.slice(2);
 const stepTimeoutMs = 30000;
 const report = [];
 const checks = [];
@@ -412,6 +413,16 @@ await section('failures', async (browser) => {
       check('a ' + where.slice(0, -1) + ' graf.wasm is told, with Retry',
             told.status.startsWith(want) && told.retry === 'Retry', JSON.stringify(told));
     }
+    // A server that never answers: the page gives up after 15 s and says so.
+    step = 'a graf.wasm that never comes';
+    const started = Date.now();
+    await page.goto(hangingUrl);
+    await page.waitForFunction(() => window.graf && graf.failure !== null, {timeout: stepTimeoutMs});
+    const waited = (Date.now() - started) / 1000;
+    const told = await page.evaluate(() => document.getElementById('status').textContent);
+    check('a graf.wasm that never comes is given up after 15 s, with Retry',
+          told === 'graf.wasm could not be loaded (no answer in 15 s).' && waited >= 14,
+          told + ' after ' + waited.toFixed(1) + ' s');
   }
 });
 

@@ -94,8 +94,13 @@ head -c 1000 "$root/build-web/graf.wasm" >"$site/truncated/graf.wasm"
 servers+=($!)
 python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web" 0 >"$work/plain-address" 2>&1 &
 servers+=($!)
+mkdir "$work/hanging"
+cp "$root"/build-web/*.html "$root"/build-web/*.js "$work/hanging/"
+"$here/hanging_server.py" "$work/hanging" >"$work/hanging-address" &
+servers+=($!)
 for _ in $(seq 100); do
-  [ -s "$work/site-address" ] && grep -q 'port [0-9]' "$work/plain-address" && break
+  [ -s "$work/site-address" ] && grep -q 'port [0-9]' "$work/plain-address" &&
+    [ -s "$work/hanging-address" ] && break
   sleep 0.1
 done
 site_url=$(head -1 "$work/site-address")
@@ -104,7 +109,8 @@ plain_port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/plain-address" | head -1
 mkdir "$work/features"
 status=0
 node --no-experimental-fetch "$here/page_features.mjs" "$site_url" "$work/features" \
-  "http://127.0.0.1:$plain_port/" "$root/build-web" || status=$?
+  "http://127.0.0.1:$plain_port/" "$root/build-web" "$(head -1 "$work/hanging-address")" ||
+  status=$?
 cat "$work/features/report.txt" 2>/dev/null || true
 [ "$status" -eq 0 ] || { echo "page features failed"; exit 1; }
 same "static host's banner" "$work/native/banner.png" "$work/features/static-banner.png"
