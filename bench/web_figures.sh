@@ -48,7 +48,8 @@ print("browser start-up to the sound running, cold (ms): " + figure([r[2] for r 
 print("browser start-up to the banner waiting for its key, the tune's first 427 ticks played, cold (ms): "
       + figure([r[1] for r in cold]))
 PY
-# Idle: processor time of the whole browser over 15 s, a blank page and then the menu.
+# Idle: processor time of the whole browser over 15 s, a blank page and the menu, each in a
+# browser of its own at the same age.
 for _ in 1 2 3; do
   node --no-experimental-fetch "$root/bench/web_idle.mjs" "$url" 15
 done >"$work/idle"

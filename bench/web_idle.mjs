@@ -1,5 +1,5 @@
 // What the page costs while the program waits at the menu: the processor time of the
-// whole browser (every process of it) over SECONDS, on a blank page and then at the menu.
+// whole browser (every process of it) over SECONDS, on a blank page and at the menu.
 // Prints "blank_percent menu_percent" of one core.
 // Usage: node web_idle.mjs URL SECONDS
 import {execFileSync} from 'node:child_process';
@@ -47,30 +47,42 @@ async function percentOver(root, ms) {
   return (100 * (treeTicks(root) - before)) / ticksPerSecond / (ms / 1000);
 }
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'graf-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.GRAF_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: ['--no-sandbox', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
-});
-try {
-  const root = browser.process().pid;
-  const page = await browser.newPage();
-  await page.goto('about:blank');
-  await new Promise((resolve) => setTimeout(resolve, 2000));
-  const blank = await percentOver(root, seconds * 1000);
-  await page.goto(url);
-  await page.waitForFunction(() => window.graf && graf.firstIdleMs !== null, {timeout: 30000});
-  await page.focus('#keys');
-  await page.keyboard.press('Space');
-  await page.waitForFunction(() => document.getElementById('screenText').textContent.includes('Konec'),
-                             {timeout: 30000});
-  // The banner's tune has ended and the audio graph has gone to rest.
-  await new Promise((resolve) => setTimeout(resolve, 2000));
-  const menu = await percentOver(root, seconds * 1000);
-  console.log(blank.toFixed(2) + ' ' + menu.toFixed(2));
-} finally {
-  await browser.close();
-  fs.rmSync(profile, {recursive: true, force: true});
+// Chromium does work of its own in its first minute (memory metrics, among others), so
+// the blank page and the menu are each measured in a browser of their own, over the same
+// span of its life.
+const startAfterMs = 8000;
+
+async function measure(atMenu) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'graf-chromium-'));
+  const launched = Date.now();
+  const browser = await puppeteer.launch({
+    executablePath: process.env.GRAF_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const page = await browser.newPage();
+    if (atMenu) {
+      await page.goto(url);
+      await page.waitForFunction(() => window.graf && graf.firstIdleMs !== null, {timeout: 30000});
+      await page.focus('#keys');
+      await page.keyboard.press('Space');
+      await page.waitForFunction(
+          () => document.getElementById('screenText').textContent.includes('Konec'), {timeout: 30000});
+    } else {
+      await page.goto('about:blank');
+    }
+    // The banner's tune has ended and the audio graph has gone to rest by then.
+    const wait = Math.max(2000, startAfterMs - (Date.now() - launched));
+    await new Promise((resolve) => setTimeout(resolve, wait));
+    return await percentOver(browser.process().pid, seconds * 1000);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
 }
+
+const blank = await measure(false);
+const menu = await measure(true);
+console.log(blank.toFixed(2) + ' ' + menu.toFixed(2));
