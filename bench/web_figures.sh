@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# The browser page's figures: what it loads, raw and gzip-compressed, and its start-up in
-# headless Chromium (median of 5 fresh profiles, with their range). bench/run calls it.
+# The browser page's figures: what it loads, raw and as sent compressed (gzip and brotli,
+# the files tools/build-web writes beside each), its start-up in headless Chromium (median
+# of 5, cold in fresh profiles and warm in a browser that has seen the page), and what it
+# costs while it waits at the menu. bench/run calls it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/build-web" >/dev/null
 cd "$root/build-web"
-files=(index.html graf-page.js graf-worker.js graf-audio-worklet.js graf.js graf.wasm)
+files=(index.html graf-drive.js graf-keys.js graf-page.js graf-worker.js graf-audio-worklet.js
+  graf.js graf.wasm)
 raw=0
-packed=0
+gz=0
+br=0
 for f in "${files[@]}"; do
   raw=$((raw + $(stat -c %s "$f")))
-  packed=$((packed + $(gzip -9 -c "$f" | wc -c)))
+  gz=$((gz + $(stat -c %s "$f.gz")))
+  br=$((br + $(stat -c %s "$f.br")))
 done
-echo "browser page, everything it loads (KB raw): $(awk -v b=$raw 'BEGIN { printf "%.1f", b / 1024 }')"
-echo "browser page, everything it loads (KB gzip -9, goal < 500): $(awk -v b=$packed 'BEGIN { printf "%.1f", b / 1024 }')"
-echo "of which graf.wasm (KB raw / gzip): $(awk -v r="$(stat -c %s graf.wasm)" -v g="$(gzip -9 -c graf.wasm | wc -c)" 'BEGIN { printf "%.1f / %.1f", r / 1024, g / 1024 }')"
+kb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
+echo "browser page, everything it loads (KB raw / gzip -9 / brotli -q 11, goal < 150 sent): $(kb $raw) / $(kb $gz) / $(kb $br)"
+echo "of which graf.wasm (KB raw / gzip / brotli): $(kb "$(stat -c %s graf.wasm)") / $(kb "$(stat -c %s graf.wasm.gz)") / $(kb "$(stat -c %s graf.wasm.br)")"
 
 if [ ! -x /usr/bin/chromium ] || [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
   echo "browser start-up: skipped, chromium or puppeteer-core is not installed"
@@ -25,15 +30,35 @@ work=$(mktemp -d)
 server=$!
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/address" ] && break; sleep 0.1; done
-node --no-experimental-fetch "$root/bench/web_startup.mjs" "$(head -1 "$work/address")" 5 >"$work/times"
-python3 - "$work/times" <<'PY'
+url=$(head -1 "$work/address")
+node --no-experimental-fetch "$root/bench/web_startup.mjs" "$url" 5 cold >"$work/cold"
+node --no-experimental-fetch "$root/bench/web_startup.mjs" "$url" 5 warm >"$work/warm"
+python3 - "$work/cold" "$work/warm" <<'PY'
 import statistics, sys
-rows = [list(map(float, line.split())) for line in open(sys.argv[1]) if line.strip()]
+def rows(name):
+    return [list(map(float, line.split())) for line in open(name) if line.strip()]
 def figure(xs):
     return "%.0f (%.0f .. %.0f)" % (statistics.median(xs), min(xs), max(xs))
-print("browser start-up to the banner on the canvas (ms, median (min .. max) of 5, goal < 1000): "
-      + figure([r[0] for r in rows]))
-print("browser start-up to the sound running (ms): " + figure([r[2] for r in rows]))
-print("browser start-up to the banner waiting for its key, the tune's first 427 ticks played (ms): "
-      + figure([r[1] for r in rows]))
+cold, warm = rows(sys.argv[1]), rows(sys.argv[2])
+print("browser start-up to the banner on the canvas, warm (ms, median (min .. max) of 5, goal < 300): "
+      + figure([r[0] for r in warm]))
+print("browser start-up to the banner on the canvas, cold, a fresh profile (ms): "
+      + figure([r[0] for r in cold]))
+print("browser start-up to the sound running, cold (ms): " + figure([r[2] for r in cold]))
+print("browser start-up to the banner waiting for its key, the tune's first 427 ticks played, cold (ms): "
+      + figure([r[1] for r in cold]))
+PY
+# Idle: processor time of the whole browser over 15 s, a blank page and the menu, each in a
+# browser of its own at the same age.
+for _ in 1 2 3; do
+  node --no-experimental-fetch "$root/bench/web_idle.mjs" "$url" 15
+done >"$work/idle"
+python3 - "$work/idle" <<'PY'
+import statistics, sys
+rows = [list(map(float, line.split())) for line in open(sys.argv[1]) if line.strip()]
+blank = statistics.median(r[0] for r in rows)
+menu = statistics.median(r[1] for r in rows)
+extra = statistics.median(r[1] - r[0] for r in rows)
+print("browser page waiting at the menu, %% of a core over 15 s (median of 3; blank page / menu / above blank, goal < 0.5 above): "
+      "%.2f / %.2f / %.2f" % (blank, menu, extra))
 PY

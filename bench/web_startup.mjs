@@ -1,7 +1,9 @@
-// Opens the page in headless Chromium ROUNDS times, each in a fresh profile, and prints
-// one line per round: milliseconds from navigation to the banner on the canvas, to the
-// banner waiting for its key (after the first part of the tune), and to the sound's start.
-// Usage: node web_startup.mjs URL ROUNDS
+// Opens the page in headless Chromium and prints one line per round: milliseconds from
+// navigation to the banner on the canvas, to the banner waiting for its key (after the
+// first part of the tune), and to the sound's start.
+// Usage: node web_startup.mjs URL ROUNDS [cold|warm]
+//   cold: each round in a fresh profile (nothing cached);
+//   warm: one browser that has loaded the page once, each round a new navigation to it.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -10,8 +12,9 @@ import {createRequire} from 'node:module';
 const require = createRequire(import.meta.url);
 const puppeteer = require(path.join(path.dirname(new URL(import.meta.url).pathname),
                                     '../tests/web/node_modules/puppeteer-core'));
-const [url, rounds] = process.argv.slice(2);
-for (let i = 0; i < Number(rounds); ++i) {
+const [url, rounds, mode = 'cold'] = process.argv.slice(2);
+
+async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'graf-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.GRAF_CHROMIUM || '/usr/bin/chromium',
@@ -21,10 +24,17 @@ for (let i = 0; i < Number(rounds); ++i) {
     // the banner waits for its key.
     args: ['--no-sandbox', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
   });
+  return {browser, close: async () => {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }};
+}
+
+// One navigation, timed. The banner is complete once the top left corner of its frame is
+// red (row 1, column 21); the first picture with it is timed as it reaches the canvas.
+async function round(browser) {
+  const page = await browser.newPage();
   try {
-    const page = await browser.newPage();
-    // The banner is complete once the top left corner of its frame is red (row 1,
-    // column 21); the first picture with it is timed as it reaches the canvas.
     await page.evaluateOnNewDocument(() => {
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function(...args) {
@@ -37,11 +47,30 @@ for (let i = 0; i < Number(rounds); ++i) {
     });
     await page.goto(url);
     await page.waitForFunction(() => window.graf && graf.firstIdleMs !== null, {timeout: 30000});
-    const [banner, idle, sound] =
-        await page.evaluate(() => [window.bannerMs, graf.firstIdleMs, graf.soundMs]);
-    console.log(banner.toFixed(1) + ' ' + idle.toFixed(1) + ' ' + sound.toFixed(1));
+    return await page.evaluate(() => [window.bannerMs, graf.firstIdleMs, graf.soundMs]);
   } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await page.close();
+  }
+}
+
+const print = ([banner, idle, sound]) =>
+  console.log(banner.toFixed(1) + ' ' + idle.toFixed(1) + ' ' + sound.toFixed(1));
+
+if (mode === 'warm') {
+  const {browser, close} = await launch();
+  try {
+    await round(browser);
+    for (let i = 0; i < Number(rounds); ++i) print(await round(browser));
+  } finally {
+    await close();
+  }
+} else {
+  for (let i = 0; i < Number(rounds); ++i) {
+    const {browser, close} = await launch();
+    try {
+      print(await round(browser));
+    } finally {
+      await close();
+    }
   }
 }

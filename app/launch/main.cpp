@@ -26,9 +26,7 @@
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_host.h"
 #endif
-#if GRAF_WITH_WEB
-#include "host/web/web_host.h"
-#elif !defined(_WIN32)
+#ifndef _WIN32
 #include "app/launch/window_choice.h"
 #endif
 
@@ -98,7 +96,6 @@ int runTerminal(const HostOptions& options, const Start& start,
       .blocks = graf::host::parseBlockElements(options.terminal_blocks),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
-#if !GRAF_WITH_WEB
   // The tune and the bell through the sound device, as in the window.
   if (sound == nullptr) sound = graf::app::loadWindowModule().module;
   if (sound != nullptr) {
@@ -106,21 +103,11 @@ int runTerminal(const HostOptions& options, const Start& start,
       return sound->openSoundDevice(wav, why_not);
     };
   }
-#else
-  (void)sound;
-#endif
   graf::host::TerminalHost terminal(terminal_options);
   return runOn(terminal, start);
 }
 
 int runWindow(const HostOptions& options, const Start& start) {
-#if GRAF_WITH_WEB
-  // The page is the window of this build; its files are the page's own.
-  (void)options;
-  (void)start;
-  graf::host::WebHost web;
-  return runOn(web, Start{});
-#else
   graf::app::WindowAttempt attempt = graf::app::tryWindow({.scale = options.scale,
                                                            .fullscreen = options.fullscreen,
                                                            .start_directory = start.directory,
@@ -136,7 +123,6 @@ int runWindow(const HostOptions& options, const Start& start) {
   }
   std::cerr << graf::app::noWindowLine(attempt.why_not, in_terminal);
   return 1;
-#endif
 }
 #endif
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The worker's link to the page, implemented in web_bridge.js: a wake counter to block on,
-// the inbox the page fills, the ring of samples its audio side plays, and notes and
-// pictures posted to it.
+// the inbox the page fills, the ring of samples its audio side plays, and notes, pictures,
+// changed files, the screen's text and the program's streams posted to it.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,9 @@ void graf_web_audio_wanted(int wanted);
 void graf_web_post_rows(int top_px, int end_px, const void* rgba);
 void graf_web_post_note(const char* what, int value);
 void graf_web_restore_files(const char* directory);
-void graf_web_post_files(const char* directory);
+void graf_web_post_text(const char* stream, const char* utf8, std::size_t size);
+void graf_web_post_changes(const char* directory);
+void graf_web_post_screen_text(const char* utf8, std::size_t size);
 void graf_web_store_file(const char* directory, const char* name, const void* data,
                          std::size_t size);
 }

@@ -77,11 +77,13 @@ mergeInto(LibraryManager.library, {
     Atomics.store(w, L.audioWrite, (at + count) | 0);
   },
 
-  // Whether the audio side should wake the worker when its queue runs low.
+  // Whether the audio side should wake the worker when its queue runs low. The page
+  // suspends its audio graph while nothing is wanted, so it hears of each change.
   graf_web_audio_wanted__deps: ['$grafLink'],
   graf_web_audio_wanted: function(wanted) {
     grafLink.init();
-    Atomics.store(grafLink.words, grafLink.layout.audioWanted, wanted);
+    var before = Atomics.exchange(grafLink.words, grafLink.layout.audioWanted, wanted);
+    if (before !== wanted) postMessage({type: 'sound', value: wanted});
   },
 
   // Rows [top, end) of the picture as RGBA bytes.
@@ -96,33 +98,66 @@ mergeInto(LibraryManager.library, {
     postMessage({type: UTF8ToString(what), value: value});
   },
 
-  // Drive C: starts with the files the page kept, before the program looks.
+  // Drive C: starts with the files the page kept, before the program looks. `known` is
+  // what the page holds of each file, so that only a change is ever sent back.
+  graf_web_restore_files__deps: ['$grafLink'],
   graf_web_restore_files: function(directory) {
     var dir = UTF8ToString(directory);
     FS.mkdirTree(dir);
+    grafLink.known = {};
     var files = Module['grafFiles'] || [];
     for (var i = 0; i < files.length; ++i) {
-      FS.writeFile(dir + '/' + files[i].name, new Uint8Array(files[i].data));
+      var data = new Uint8Array(files[i].data);
+      FS.writeFile(dir + '/' + files[i].name, data);
+      grafLink.known[files[i].name] = data;
     }
   },
 
-  // Every file of drive C: to the page, which keeps them (and forgets any others).
-  graf_web_post_files: function(directory) {
+  // Each file of drive C: that differs from what the page holds goes to it, one record
+  // each, and each file gone is named: the page's store then changes only there, and
+  // another tab's graphs stay. Hidden names are replacements still being written.
+  graf_web_post_changes__deps: ['$grafLink'],
+  graf_web_post_changes: function(directory) {
     var dir = UTF8ToString(directory);
-    var files = [], transfer = [];
+    var known = grafLink.known || (grafLink.known = {});
+    var seen = {};
     FS.readdir(dir).forEach(function(name) {
       var path = dir + '/' + name;
-      if (name === '.' || name === '..' || !FS.isFile(FS.stat(path).mode)) return;
-      var data = FS.readFile(path).slice().buffer;
-      files.push({name: name, data: data});
-      transfer.push(data);
+      if (name.charAt(0) === '.' || !FS.isFile(FS.stat(path).mode)) return;
+      seen[name] = true;
+      var data = FS.readFile(path);
+      var before = known[name];
+      if (before && before.length === data.length && before.every(function(b, i) {
+        return b === data[i];
+      })) return;
+      known[name] = data.slice();
+      var copy = data.slice().buffer;
+      postMessage({type: 'file', name: name, data: copy}, [copy]);
     });
-    postMessage({type: 'files', files: files}, transfer);
+    Object.keys(known).forEach(function(name) {
+      if (seen[name]) return;
+      delete known[name];
+      postMessage({type: 'delete', name: name});
+    });
   },
 
-  // A file the page imported while the program runs.
+  // A file the page imported or another tab saved, while the program runs.
+  graf_web_store_file__deps: ['$grafLink'],
   graf_web_store_file: function(directory, name, data, size) {
-    FS.writeFile(UTF8ToString(directory) + '/' + UTF8ToString(name),
-                 HEAPU8.slice(data, data + size));
+    var bytes = HEAPU8.slice(data, data + size);
+    var fileName = UTF8ToString(name);
+    FS.writeFile(UTF8ToString(directory) + '/' + fileName, bytes);
+    (grafLink.known || (grafLink.known = {}))[fileName] = bytes.slice();
+  },
+
+  // What the program wrote to standard output or error ('stdout', 'stderr').
+  graf_web_post_text: function(stream, utf8, size) {
+    postMessage({type: 'text', stream: UTF8ToString(stream),
+                 text: UTF8ToString(utf8, size)});
+  },
+
+  // The screen's 30 rows as text, for the page's reader.
+  graf_web_post_screen_text: function(utf8, size) {
+    postMessage({type: 'screenText', text: UTF8ToString(utf8, size)});
   },
 });

@@ -27,7 +27,7 @@ OpenResult WebFiles::open(std::string_view full_name, OpenMode mode) {
 
 int WebFiles::close(FileHandle handle) {
   const int error = files_.close(handle);
-  if (written_.erase(handle) != 0) graf_web_post_files(kDriveC);
+  if (written_.erase(handle) != 0) graf_web_post_changes(kDriveC);
   return error;
 }
 

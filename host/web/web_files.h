@@ -1,8 +1,9 @@
 #pragma once
 
 // Drive C: of the page: a folder in the worker's memory, filled from the page's IndexedDB
-// store when the program starts and copied back to it whenever a file written by the
-// program is closed, so that a saved graph is there after a reload.
+// store when the program starts; whenever a file written by the program is closed, each
+// file that changed goes back to the store as its own record, so that a saved graph is
+// there after a reload and another tab's graphs are left alone.
 
 #include <set>
 #include <string>
@@ -38,8 +39,8 @@ class WebFiles final : public HostFiles {
   }
   int truncate(FileHandle handle) override { return files_.truncate(handle); }
 
-  // A file the page imported while the program runs; a name that is not a plain file
-  // name of the folder is ignored.
+  // A file the page imported (or another tab saved) while the program runs; a name that
+  // is not a plain file name of the folder is ignored.
   void import(std::string_view name, std::string_view bytes);
 
  private:

@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::uint8_t kKeyMessage = 1;
 constexpr std::uint8_t kFileMessage = 2;
+constexpr std::uint8_t kTextMessage = 3;
 constexpr std::size_t kHeaderBytes = 3;
 
 // A length byte and that many bytes, from the front of `payload`.
@@ -37,6 +38,11 @@ std::optional<InboxMessage> decode(std::uint8_t type, std::string_view payload) 
     const auto name = takeCounted(payload);
     if (!name || name->empty()) return std::nullopt;
     return InboxFile{.name = std::string(*name), .bytes = std::string(payload)};
+  }
+  if (type == kTextMessage) {
+    if (payload.empty()) return std::nullopt;
+    const bool paste = (static_cast<std::uint8_t>(payload[0]) & 1) != 0;
+    return InboxText{.utf8 = std::string(payload.substr(1)), .paste = paste};
   }
   return std::nullopt;
 }

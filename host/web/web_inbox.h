@@ -5,6 +5,8 @@
 //   key:  flags (1 shift, 2 ctrl, 4 alt, 8 Num Lock, 16 repeat), the length of `code`,
 //         `code`, then `key` (the KeyboardEvent's two names, UTF-8)
 //   file: the length of the name, the name, then the file's bytes (an imported file)
+//   text: flags (1 paste), then UTF-8 text that came without a key event (an input
+//         method, an on-screen keyboard, dictation, the clipboard)
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +31,12 @@ struct InboxFile {
   std::string bytes;
 };
 
-using InboxMessage = std::variant<InboxKey, InboxFile>;
+struct InboxText {
+  std::string utf8;
+  bool paste = false;
+};
+
+using InboxMessage = std::variant<InboxKey, InboxFile, InboxText>;
 
 // Collects the inbox's bytes as they come, in pieces of any size, and gives whole
 // messages. A message of an unknown type or with a malformed payload is skipped.

@@ -74,12 +74,24 @@ int numberAfter(std::string_view code, std::string_view prefix, int low, int hig
   return n >= low && n <= high ? n : -1;
 }
 
+bool isKeypadDigit(LogicalKey logical) {
+  return logical >= kKeypad0 && logical <= kKeypad9;
+}
+
 int latinLetterIndex(std::string_view text) {
   if (text.size() != 1) return -1;
   const char c = text[0];
   if (c >= 'a' && c <= 'z') return c - 'a';
   if (c >= 'A' && c <= 'Z') return c - 'A';
   return -1;
+}
+
+// The single code page 437 character `key` names, if it names one.
+std::optional<std::uint8_t> typedCharacter(std::string_view key) {
+  if (key.empty() || key.size() > 4) return std::nullopt;
+  const std::string cp437 = utf8ToCp437(key);
+  if (cp437.size() != 1) return std::nullopt;
+  return static_cast<std::uint8_t>(cp437[0]);
 }
 
 }  // namespace
@@ -103,6 +115,11 @@ LogicalKey logicalKeyOf(std::string_view code, std::string_view key) {
 
 KeyPress webKeyPress(std::string_view code, std::string_view key, Modifiers mods, bool repeat) {
   const LogicalKey logical = logicalKeyOf(code, key);
+  // Browsers do not always know the Num Lock state (and some report it off on keyboards
+  // without the key); the character the event names is what the user sees typed.
+  if (code.starts_with("Numpad") && (isKeypadDigit(logical) || logical == kKeypadPeriod)) {
+    mods.num_lock = typedCharacter(key).has_value();
+  }
   KeyPress press;
   if (logical != kNone) {
     press = pcKeyPress(logical, mods, repeat);
@@ -113,11 +130,8 @@ KeyPress webKeyPress(std::string_view code, std::string_view key, Modifiers mods
   if (press.typed) {
     // `key` names a key that types nothing ("Dead", "Unidentified") in more than one
     // character; a typed character is a single code point.
-    const std::string cp437 = utf8ToCp437(key);
     press.key.reset();
-    if (cp437.size() == 1 && key.size() <= 4) {
-      press.key = Keystroke{static_cast<std::uint8_t>(cp437[0]), 0};
-    }
+    if (const auto typed = typedCharacter(key)) press.key = Keystroke{*typed, 0};
   }
   return press;
 }

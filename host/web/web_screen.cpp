@@ -2,12 +2,12 @@
 
 #include <variant>
 
+#include "host/text/clipboard_text.h"
+#include "host/text/unicode_to_cp437.h"
 #include "host/web/web_bridge.h"
 #include "host/web/web_keymap.h"
 
 namespace graf::host {
-
-namespace {}  // namespace
 
 WebScreen::WebScreen(Clock& clock, WebTone& tone, WebFiles& files)
     : clock_(clock), tone_(tone), files_(files) {}
@@ -56,6 +56,8 @@ void WebScreen::readInbox() {
       handleKey(*key);
     } else if (const auto* file = std::get_if<InboxFile>(&*message)) {
       files_.import(file->name, file->bytes);
+    } else if (const auto* text = std::get_if<InboxText>(&*message)) {
+      handleText(*text);
     }
   }
 }
@@ -65,6 +67,21 @@ void WebScreen::handleKey(const InboxKey& key) {
   if (press.toggle_fullscreen) graf_web_post_note("fullscreen", 0);
   if (press.snapshot) graf_web_post_note("snapshot", 0);
   queuePress(press);
+}
+
+// A paste follows the window's clipboard rule (its first line, at most a line's worth);
+// other text is typed character by character, as the keys that would make it.
+void WebScreen::handleText(const InboxText& text) {
+  const std::string codes = text.paste ? pastedKeys(text.utf8) : utf8ToCp437(text.utf8);
+  for (const char code : codes) queueKey({static_cast<std::uint8_t>(code), 0});
+}
+
+void WebScreen::postScreenText() {
+  if (!text_rows_ || frame_ == nullptr) return;
+  std::string text = copiedText(text_rows_);
+  if (text == posted_text_) return;
+  posted_text_ = std::move(text);
+  graf_web_post_screen_text(posted_text_.data(), posted_text_.size());
 }
 
 void WebScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
@@ -84,6 +101,7 @@ void WebScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
     // The page (and a test driving it) learns that every key sent so far has been taken
     // and the picture is complete.
     if (!told_idle && what == WaitEnds::kKeyOrFlag) {
+      postScreenText();
       graf_web_post_note("idle", static_cast<int>(inbox_bytes_read_));
       told_idle = true;
     }

@@ -2,8 +2,8 @@
 
 // The screen and keyboard of the page: the frame goes to the page's canvas as RGBA rows,
 // keys come from the shared inbox as KeyboardEvent names and go through the PC keyboard
-// table. Waits block on the shared wake counter, which the page bumps for every message
-// and the audio side when it wants samples.
+// table; text that came without key events is typed as it stands. Waits block on the shared wake
+// counter, which the page bumps for every message and the audio side when it wants samples.
 
 #include <string>
 #include <vector>
@@ -25,6 +25,7 @@ class WebScreen final : public Display, public QueuedKeys {
   bool open(const Frame& frame, const Palette& palette) override;
   void markChanged(int top_px, int end_px) override { pacing_.changed(top_px, end_px); }
   void close() override;
+  void setTextSource(TextRows rows) override { text_rows_ = std::move(rows); }
   // Shows what changed now, before the program blocks.
   void present();
 
@@ -35,6 +36,9 @@ class WebScreen final : public Display, public QueuedKeys {
   void waitUntil(std::optional<Nanos> deadline, WaitEnds what) override;
   void readInbox();
   void handleKey(const InboxKey& key);
+  void handleText(const InboxText& text);
+  // The screen's rows as text to the page, when they changed since it last heard.
+  void postScreenText();
 
   Clock& clock_;
   WebTone& tone_;
@@ -46,6 +50,8 @@ class WebScreen final : public Display, public QueuedKeys {
   PresentPacing pacing_;
   InboxReader inbox_;
   std::size_t inbox_bytes_read_ = 0;
+  TextRows text_rows_;
+  std::string posted_text_;
 };
 
 }  // namespace graf::host

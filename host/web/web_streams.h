@@ -5,7 +5,7 @@
 namespace graf::host {
 
 // The page has no redirected streams: input and output are the console; what the program
-// writes to standard output or error goes to the browser's console.
+// writes to standard output or error is shown on the page.
 class WebStreams final : public Streams {
  public:
   bool inputIsConsole() override { return true; }

@@ -61,7 +61,7 @@ async function openPage(page) {
   await page.waitForFunction(() => window.graf && graf.firstFrameMs !== null,
                              {timeout: stepTimeoutMs});
   await settled(page);
-  await page.focus('#screen');
+  await page.focus('#keys');
   return errors;
 }
 
@@ -91,7 +91,7 @@ try {
     if (waited > stepTimeoutMs) fail('Print Screen downloaded nothing');
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  await page.focus('#screen');
+  await page.focus('#keys');
 
   // The tune: the audio side plays samples only while something sounds, so the tune is
   // over once the recording has stopped growing.
@@ -122,7 +122,7 @@ try {
   await page.keyboard.press('Backspace');
   await keys(page, 'na\rdva\rtri\r10\r20\r5\r');
   await settled(page);
-  if (!(await page.evaluate(() => document.activeElement.id === 'screen'))) {
+  if (!(await page.evaluate(() => document.activeElement.id === 'keys'))) {
     fail('the screen lost the focus while typing');
   }
   await canvasPng(page, 'chart.png');
@@ -140,7 +140,7 @@ try {
   await page.waitForFunction(() => window.graf && graf.firstFrameMs !== null,
                              {timeout: stepTimeoutMs});
   await settled(page);
-  await page.focus('#screen');
+  await page.focus('#keys');
   const kept = await page.evaluate(async () => {
     const request = indexedDB.open('graf', 1);
     const db = await new Promise((resolve) => (request.onsuccess = () => resolve(request.result)));

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The browser page in headless Chromium, against the headless program: the banner, the
 # worked example typed as keyboard events, a graph saved, kept over a reload and loaded
-# again, menu choice 3, and the tune as the page's audio side played it.
+# again, menu choice 3, and the tune as the page's audio side played it. Then the page
+# around the program (page_features.mjs): two tabs, a refused write, a phone, input
+# methods and paste, leaving the screen, the screen's text, failures, a static host
+# without headers; and how tools/serve-web sends the page (serve_test.sh).
 # Usage: page_test.sh NATIVE_GRAF TUNE_PROBE   (the page must be built in build-web/)
 set -euo pipefail
 graf="$(realpath "$1")"
@@ -10,8 +13,10 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tests/web"
 work=$(mktemp -d)
 server=""
+servers=()
 cleanup() {
   [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -74,4 +79,42 @@ grep -q '^run again shown true$' "$work/page/report.txt" || { echo "no run-again
 if grep -q '^page errors' "$work/page/report.txt"; then exit 1; fi
 
 check_tones page "$welcome_tune" "$work/page/tune.raw" "$(cat "$work/page/tune.rate")"
+
+# The page's features, on copies of the page: whole, without graf.wasm, with it cut short;
+# and the whole page once more from a plain static server that sends no headers.
+site="$work/site"
+cp -r "$root/build-web" "$site"
+rm -f "$site"/*-ACTUAL.png
+mkdir "$site/missing" "$site/truncated"
+cp "$root"/build-web/*.html "$root"/build-web/*.js "$site/missing/"
+cp "$root"/build-web/*.html "$root"/build-web/*.js "$site/truncated/"
+rm -f "$site/missing/graf.wasm"
+head -c 1000 "$root/build-web/graf.wasm" >"$site/truncated/graf.wasm"
+"$root/tools/serve-web" --port 0 --dir "$site" >"$work/site-address" &
+servers+=($!)
+python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web" 0 >"$work/plain-address" 2>&1 &
+servers+=($!)
+mkdir "$work/hanging"
+cp "$root"/build-web/*.html "$root"/build-web/*.js "$work/hanging/"
+"$here/hanging_server.py" "$work/hanging" >"$work/hanging-address" &
+servers+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/site-address" ] && grep -q 'port [0-9]' "$work/plain-address" &&
+    [ -s "$work/hanging-address" ] && break
+  sleep 0.1
+done
+site_url=$(head -1 "$work/site-address")
+plain_port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/plain-address" | head -1)
+[ -n "$site_url" ] && [ -n "$plain_port" ] || { echo "the feature servers did not start"; exit 1; }
+mkdir "$work/features"
+status=0
+node --no-experimental-fetch "$here/page_features.mjs" "$site_url" "$work/features" \
+  "http://127.0.0.1:$plain_port/" "$root/build-web" "$(head -1 "$work/hanging-address")" ||
+  status=$?
+cat "$work/features/report.txt" 2>/dev/null || true
+[ "$status" -eq 0 ] || { echo "page features failed"; exit 1; }
+same "static host's banner" "$work/native/banner.png" "$work/features/static-banner.png"
+check_tones bell "800.2:146" "$work/features/bell.raw" "$(cat "$work/features/bell.rate")"
+
+"$here/serve_test.sh"
 echo "page test ok"

@@ -27,7 +27,11 @@ std::vector<InboxMessage> drain(InboxReader& reader) {
 
 TEST(WebInbox, MessagesComeWholeWhateverThePiecesTheBytesArriveIn) {
   const std::string bytes = keyMessage(1 | 16, "KeyA", "A") + keyMessage(2 | 4 | 8, "Enter", "") +
-                            message(2, std::string{"\x09graf1.grf", 10} + "\x20\x33\r\n");
+                            message(2, std::string{"\x09graf1.grf", 10} + "\x20\x33\r\n") +
+                            message(3,
+                                    "\x01"
+                                    "a\nb") +
+                            message(3, std::string{"\0", 1} + "á");
   for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, bytes.size()}) {
     InboxReader reader;
     std::vector<InboxMessage> got;
@@ -35,7 +39,7 @@ TEST(WebInbox, MessagesComeWholeWhateverThePiecesTheBytesArriveIn) {
       reader.add(std::string_view(bytes).substr(at, piece));
       for (auto& m : drain(reader)) got.push_back(m);
     }
-    ASSERT_EQ(got.size(), 3u) << "pieces of " << piece;
+    ASSERT_EQ(got.size(), 5u) << "pieces of " << piece;
     const auto& a = std::get<InboxKey>(got[0]);
     EXPECT_EQ(a.code, "KeyA");
     EXPECT_EQ(a.key, "A");
@@ -46,13 +50,19 @@ TEST(WebInbox, MessagesComeWholeWhateverThePiecesTheBytesArriveIn) {
     const auto& file = std::get<InboxFile>(got[2]);
     EXPECT_EQ(file.name, "graf1.grf");
     EXPECT_EQ(file.bytes, " 3\r\n");
+    const auto& paste = std::get<InboxText>(got[3]);
+    EXPECT_TRUE(paste.paste);
+    EXPECT_EQ(paste.utf8, "a\nb");
+    const auto& typed = std::get<InboxText>(got[4]);
+    EXPECT_FALSE(typed.paste);
+    EXPECT_EQ(typed.utf8, "á");
   }
 }
 
 TEST(WebInbox, MalformedMessagesAreSkipped) {
   InboxReader reader;
   reader.add(message(9, "what") + message(1, "") + message(1, std::string{"\0\x09Key", 5}) +
-             message(2, std::string{"\0", 1}) + keyMessage(0, "KeyB", "b"));
+             message(2, std::string{"\0", 1}) + message(3, "") + keyMessage(0, "KeyB", "b"));
   const auto got = drain(reader);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(std::get<InboxKey>(got[0]).code, "KeyB");

@@ -69,6 +69,11 @@ TEST(WebKeymap, KeyPressesGiveTheLayoutsCharacterOrThePcKey) {
       {"Space", " ", kNoMods, Keystroke{' ', 0}},
       {"IntlRo", "ß", kNoMods, Keystroke{225, 0}},  // no US key: the text still types
       {"IntlRo", "ß", kCtrl, std::nullopt},
+      // The keypad types what the event names, whatever the Num Lock flag says.
+      {"Numpad2", "2", kNoMods, Keystroke{'2', 0}},
+      {"NumpadDecimal", ".", kNoMods, Keystroke{'.', 0}},
+      {"Numpad2", "ArrowDown", Modifiers{.num_lock = true}, Keystroke{0, 80}},
+      {"Numpad7", "Home", Modifiers{.num_lock = true}, Keystroke{0, 71}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(webKeyPress(c.code, c.key, c.mods, false).key, c.want) << c.code << " " << c.key;
