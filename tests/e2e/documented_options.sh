@@ -12,8 +12,10 @@ option_names() { grep -oE -- '--[a-z][a-z0-9]*(-[a-z0-9]+)*' | sort -u || true; 
 { "$graf" --no-such-option 2>&1 >/dev/null </dev/null || true; } | grep '^usage:' |
   option_names >"$work/usage"
 "$graf" --help | tail -n +2 | option_names >"$work/--help"
-# In roff "\-" is a minus and "\fB".."\fR" change the font.
-sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' "$source_dir/docs/graf.1" | option_names >"$work/docs-graf.1"
+# In roff "\-" is a minus and "\fB".."\fR" change the font. The BROWSER section names
+# the options of ./run, not graf's.
+awk '/^\.SH / { skip = ($0 == ".SH BROWSER") } !skip' "$source_dir/docs/graf.1" |
+  sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' | option_names >"$work/docs-graf.1"
 # The rest of the README names other commands' options too (./run --web, cmake --install).
 awk '/^## / { inside = ($0 == "## Host options") } inside' "$source_dir/README.md" |
   option_names >"$work/README-host-options"
