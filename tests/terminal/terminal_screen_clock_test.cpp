@@ -59,7 +59,12 @@ TEST(TerminalScreenClock, ALoneEscIsAKeyAtItsDeadlineOnTheClock) {
   options.directory = dir;
   options.child = loneEscOnASteppedClock;
   PtyRun run(std::move(options));
-  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().alternateScreen(); }));
+  // The keys go after the answers to the start-up questions (device attributes last):
+  // an answer behind the Esc would make it the start of a sequence.
+  ASSERT_TRUE(run.waitUntil([&] {
+    return run.terminal().alternateScreen() &&
+           run.terminal().bytes().find("\x1b[c") != std::string::npos;
+  }));
   run.type("a\x1b");
   const auto status = run.waitForExit(20);
   ASSERT_TRUE(status.has_value());
