@@ -16,6 +16,7 @@
 #include "host/text/font.h"
 #include "host/text/printable_text.h"
 #ifdef _WIN32
+#include "host/windows/console_modes.h"
 #include "host/windows/documents_folder.h"
 #include "host/windows/end_signals.h"
 #include "host/windows/windows_host.h"
@@ -59,6 +60,13 @@ int runHeadless(const HostOptions& options, const Start& start) {
 
 #ifdef _WIN32
 int runTerminal(const HostOptions&, const Start&) {
+  // A console that cannot show the screen is told apart from one that could, in one line.
+  graf::host::ConsoleModes modes(graf::host::processConsoleModes());
+  if (const std::string why = modes.take(); !why.empty()) {
+    std::cerr << "graf: the console cannot show the screen (" << why << ")\n";
+    return 1;
+  }
+  modes.restore();
   std::cerr << "graf: this build has no terminal screen; run graf or graf --headless\n";
   return 1;
 }
