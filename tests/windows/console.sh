@@ -23,4 +23,7 @@ past_banner
 t send-keys 3 Enter
 wait_for_text 30 '^STATUS=0$' >/dev/null || fail "no status 0"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
+# The Wine server's own processes may have been started from the pane: they wind down
+# before the pane goes, or its hangup would cut them off under another test's program.
+timeout 60 wineserver --wait 2>/dev/null || true
 echo "Windows console ok"
