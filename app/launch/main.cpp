@@ -16,6 +16,8 @@
 #include "host/text/font.h"
 #include "host/text/printable_text.h"
 #ifdef _WIN32
+#include "host/windows/console_host.h"
+#include "host/windows/console_modes.h"
 #include "host/windows/documents_folder.h"
 #include "host/windows/end_signals.h"
 #include "host/windows/windows_host.h"
@@ -58,9 +60,21 @@ int runHeadless(const HostOptions& options, const Start& start) {
 }
 
 #ifdef _WIN32
-int runTerminal(const HostOptions&, const Start&) {
-  std::cerr << "graf: this build has no terminal screen; run graf or graf --headless\n";
-  return 1;
+// The Windows console, where it takes virtual-terminal sequences.
+int runTerminal(const HostOptions& options, const Start& start) {
+  // A console that cannot show the screen is told in one line, before anything is opened.
+  {
+    graf::host::ConsoleModes modes(graf::host::processConsoleModes());
+    if (const std::string why = modes.take(); !why.empty()) {
+      std::cerr << "graf: the console cannot show the screen (" << why
+                << "); run graf for a window, or graf --headless to go without a screen\n";
+      return 1;
+    }
+  }
+  graf::host::ConsoleHost console({.start_directory = start.directory,
+                                   .snapshot_png = options.snapshot_png,
+                                   .wav = options.wav});
+  return runOn(console, start);
 }
 
 // The window of the Windows build: GDI and waveOut, no module to load.

@@ -93,9 +93,11 @@ run windows --headless --dir links
 [ "$(ls "$work/outside-windows")" = secret.grf ] ||
   { echo "a file was written outside: $(ls "$work/outside-windows")"; exit 1; }
 
-# The terminal screen is not in the Windows build: one clear line and status 1.
+# --terminal without a console to draw in: one line naming why, status 1, and not a byte
+# of the screen sent.
 status=0
 (cd "$work/windows" && wine "$exe" --terminal </dev/null >"$work/stdout" 2>"$work/stderr") || status=$?
-[ "$status" = 1 ] && [ "$(tr -d '\r' <"$work/stderr")" = "graf: this build has no terminal screen; run graf or graf --headless" ] ||
+[ "$status" = 1 ] && [ ! -s "$work/stdout" ] &&
+  [ "$(tr -d '\r' <"$work/stderr")" = "graf: the console cannot show the screen (standard input is not a console); run graf for a window, or graf --headless to go without a screen" ] ||
   { echo "--terminal: status $status, $(cat "$work/stderr")"; exit 1; }
 echo "Windows headless ok"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# graf.exe --terminal under Wine in a private tmux pane: Wine's console takes the
+# virtual-terminal sequences, so the banner's text shows in the pane, the keys typed there
+# reach the menu, and leaving gives the pane back with status 0.
+# Arguments: graf.exe (the Linux program is not needed). Needs wine and tmux.
+set -euo pipefail
+exe=$(realpath "$1")
+command -v wine >/dev/null || { echo "no wine"; exit 77; }
+command -v tmux >/dev/null || { echo "no tmux"; exit 77; }
+export WINEDEBUG=-all
+work=$(mktemp -d)
+cleanups=()
+at_exit() { cleanups+=("$1"); }
+trap 'for c in "${cleanups[@]}"; do "$c"; done; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../e2e/lib/tmux.sh"
+start_tmux "$work"
+fail() { echo "$1"; screen_text; exit 1; }
+
+t send-keys "cd '$work' && WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all wine '$exe' --terminal; echo STATUS=\$?" Enter
+# Wine's first start in a prefix may take a while.
+wait_for_text 90 'WELCOME TO' >/dev/null || fail "no banner"
+past_banner
+t send-keys 3 Enter
+wait_for_text 30 '^STATUS=0$' >/dev/null || fail "no status 0"
+[ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
+# The Wine server's own processes may have been started from the pane: they wind down
+# before the pane goes, or its hangup would cut them off under another test's program.
+timeout 60 wineserver --wait 2>/dev/null || true
+echo "Windows console ok"
