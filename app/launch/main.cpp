@@ -13,7 +13,6 @@
 #include "app/program.h"
 #include "console/console.h"
 #include "host/headless/headless_host.h"
-#include "host/text/font.h"
 #include "host/text/printable_text.h"
 #ifdef _WIN32
 #include "host/windows/console_host.h"
