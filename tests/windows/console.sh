@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # graf.exe --terminal under Wine in a private tmux pane: Wine's console takes the
 # virtual-terminal sequences, so the banner's text shows in the pane, the keys typed there
-# reach the menu, and leaving gives the pane back with status 0.
+# reach the menu, and leaving gives the pane back with status 0; Ctrl+C typed there is the
+# line editor's break, not the console's Ctrl+C event.
 # Arguments: graf.exe (the Linux program is not needed). Needs wine and tmux.
 set -euo pipefail
 exe=$(realpath "$1")
@@ -23,6 +24,19 @@ past_banner
 t send-keys 3 Enter
 wait_for_text 30 '^STATUS=0$' >/dev/null || fail "no status 0"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen"
+
+# Ctrl+C at the menu's prompt is the line editor's key, not the console's event: the
+# break's prompt, then a key, then status 0 (the event would end the run with 130).
+t send-keys clear Enter
+t send-keys "WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all wine '$exe' --terminal; echo STATUS=\$?" Enter
+wait_for_text 90 'WELCOME TO' >/dev/null || fail "no banner the second time"
+past_banner
+t send-keys C-c
+wait_for_text 30 'Hit any key to return to system' >/dev/null || fail "Ctrl+C did not reach the line editor"
+t send-keys x
+wait_for_text 30 '^STATUS=' >/dev/null || fail "no end after the break"
+status=$(screen_text | sed -n 's/^STATUS=//p' | tail -n1)
+[ "$status" = 0 ] || fail "Ctrl+C ended graf.exe --terminal with status $status, not 0"
 # The Wine server's own processes may have been started from the pane: they wind down
 # before the pane goes, or its hangup would cut them off under another test's program.
 timeout 60 wineserver --wait 2>/dev/null || true
