@@ -3,11 +3,7 @@
 #include <csignal>
 #include <functional>
 
-#ifdef _WIN32
-#include "host/windows/windows_files.h"
-#else
-#include "host/posix/posix_files.h"
-#endif
+#include "host/system/files.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -17,11 +13,7 @@
 #endif
 
 namespace graf {
-#ifdef _WIN32
-using DiskFiles = host::WindowsFiles;
-#else
-using DiskFiles = host::PosixFiles;
-#endif
+using DiskFiles = host::SystemFiles;
 }  // namespace graf
 
 namespace graf {

@@ -3,13 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/system/files.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
-#ifdef _WIN32
-#include "host/windows/windows_files.h"
-#else
-#include "host/posix/posix_files.h"
-#endif
+#include "system_facts.h"
 
 namespace graf {
 namespace {
@@ -18,11 +15,7 @@ using testing::ProgramRun;
 using testing::rowText;
 using testing::rowTrimmed;
 
-#ifdef _WIN32
-using DiskFiles = host::WindowsFiles;
-#else
-using DiskFiles = host::PosixFiles;
-#endif
+using DiskFiles = host::SystemFiles;
 
 const std::string kWorkedExample = "x1\r3\rjedna\rdva\rtri\r10\r20\r5\r";
 const std::string kWorkedExampleFile = " 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n";
@@ -191,9 +184,9 @@ TEST(GraphFiles, ATextFollowedByFortyThousandZerosLoadsAsTheText) {
 // A typed á (code 160) reaches the disk as the UTF-8 name práce.grf, which loads back; a
 // graph an older run saved under the raw code is still found.
 TEST(GraphFiles, NamesAreUtf8OnTheDiskAndOldRawNamesStillLoad) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows names are UTF-16, never raw bytes; WindowsFilesTest covers its names";
-#endif
+  if (!testing::kNamesHoldAnyBytes)
+    GTEST_SKIP()
+        << "Windows names are UTF-16, never raw bytes; the files' own tests cover its names";
   testing::TempFolder folder;
 #ifndef __EMSCRIPTEN__
   // A browser's file system cannot hold a name that is not UTF-8 at all.

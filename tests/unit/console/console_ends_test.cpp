@@ -5,11 +5,7 @@
 
 #include "console/console.h"
 #include "console/errors/errors.h"
-#ifdef _WIN32
-#include "host/windows/windows_files.h"
-#else
-#include "host/posix/posix_files.h"
-#endif
+#include "host/system/files.h"
 #include "support/headless.h"
 #include "support/temp_folder.h"
 
@@ -19,11 +15,7 @@
 #endif
 
 namespace graf {
-#ifdef _WIN32
-using DiskFiles = host::WindowsFiles;
-#else
-using DiskFiles = host::PosixFiles;
-#endif
+using DiskFiles = host::SystemFiles;
 }  // namespace graf
 
 namespace graf::console {
