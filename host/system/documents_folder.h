@@ -10,6 +10,10 @@
 
 namespace graf::host {
 
+// The user's documents folder as the system names it; nothing (`error` says why) when
+// there is no home or the system names none.
+std::optional<std::filesystem::path> documentsRoot(std::string& error);
+
 // DOCUMENTS/`folder_name`, created when missing; nothing when there is no home or
 // documents folder, or the folder cannot be made (`error` says why).
 std::optional<std::filesystem::path> documentsFolder(const std::string& folder_name,

@@ -35,6 +35,8 @@ class OneFileDrive final : public HostFiles {
   int truncate(FileHandle) override;
 
  private:
+  // C:\GRAPH.GRF in any case.
+  static bool namesTheFile(std::string_view full_name);
   int openError(SystemError error) const;
 
   std::filesystem::path path_;

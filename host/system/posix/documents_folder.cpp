@@ -50,22 +50,13 @@ std::filesystem::path documentsDirectory(const std::string& user_dirs_text,
   return home;
 }
 
-std::optional<std::filesystem::path> documentsFolder(const std::string& folder_name,
-                                                     std::string& error) {
+std::optional<std::filesystem::path> documentsRoot(std::string& error) {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') {
     error = "HOME is not set";
     return std::nullopt;
   }
-  const std::filesystem::path folder =
-      documentsDirectory(fileText(configHome(home) / "user-dirs.dirs"), home) / folder_name;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec)) {
-    error = "cannot make " + folder.string();
-    return std::nullopt;
-  }
-  return folder;
+  return documentsDirectory(fileText(configHome(home) / "user-dirs.dirs"), home);
 }
 
 }  // namespace graf::host

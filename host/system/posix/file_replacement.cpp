@@ -1,12 +1,13 @@
 #include "host/system/file_replacement.h"
 
+#include "host/system/temporary_name.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <system_error>
 
 namespace graf::host {
@@ -17,19 +18,6 @@ struct FileReplacement::Side {
 };
 
 namespace {
-
-// Short names of their own, never derived from the target's, so that a long target name
-// can never make the temporary's too long; drawn from the system's randomness, so that
-// processes and threads never pick alike.
-std::string newTemporaryName(std::string_view extension) {
-  std::random_device random;
-  std::uint64_t x = (std::uint64_t{random()} << 32) ^ random();
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = ".graf-";
-  for (int i = 0; i < 8; ++i, x /= 36) name += kLetters[x % 36];
-  name += extension;
-  return name;
-}
 
 // Naming a nameless file goes through its /proc/self/fd link; without /proc it could
 // never be named, so a named temporary is used instead.
@@ -68,20 +56,6 @@ bool syncDirectory(const std::filesystem::path& directory) {
   const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
   return synced;
-}
-
-std::filesystem::path throughLinks(const std::filesystem::path& path) {
-  // As many links as the system itself follows; a link that leads nowhere yet still
-  // names where the file will be.
-  constexpr int kMostLinks = 40;
-  std::filesystem::path target = path;
-  std::error_code ec;
-  for (int hops = 0; hops < kMostLinks && std::filesystem::is_symlink(target, ec); ++hops) {
-    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  return target;
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& directory, std::string_view extension,

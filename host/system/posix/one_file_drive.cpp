@@ -15,24 +15,10 @@ namespace {
 
 using namespace error_number;
 
-bool namesTheFile(std::string_view full_name) {
-  const std::string wanted = std::string("C:\\") + OneFileDrive::kName;
-  return std::equal(full_name.begin(), full_name.end(), wanted.begin(), wanted.end(),
-                    [](char a, char b) {
-                      const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-                      return upper(a) == upper(b);
-                    });
-}
-
 }  // namespace
 
 OneFileDrive::~OneFileDrive() {
   if (file_ >= 0) ::close(file_);
-}
-
-std::optional<std::string> OneFileDrive::currentDirectory(char drive) {
-  if (drive != kStartDrive) return std::nullopt;
-  return "\\";
 }
 
 int OneFileDrive::openError(int host_errno) const {

@@ -1,8 +1,8 @@
 #include "host/system/file_replacement.h"
 
-#include <windows.h>
+#include "host/system/temporary_name.h"
 
-#include <random>
+#include <windows.h>
 
 #include "host/system/windows/wide_names.h"
 
@@ -16,18 +16,6 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Short names of their own, never derived from the target's, drawn from the system's
-// randomness, so that processes and threads never pick alike.
-std::string newTemporaryName(std::string_view extension) {
-  std::random_device random;
-  std::uint64_t x = (std::uint64_t{random()} << 32) ^ random();
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = ".graf-";
-  for (int i = 0; i < 8; ++i, x /= 36) name += kLetters[x % 36];
-  name += extension;
-  return name;
-}
-
 HANDLE handleOf(void* file) {
   return static_cast<HANDLE>(file);
 }
@@ -36,18 +24,6 @@ HANDLE handleOf(void* file) {
 
 bool syncDirectory(const std::filesystem::path&) {
   return true;
-}
-
-std::filesystem::path throughLinks(const std::filesystem::path& path) {
-  constexpr int kMostLinks = 40;
-  std::filesystem::path target = path;
-  std::error_code ec;
-  for (int hops = 0; hops < kMostLinks && std::filesystem::is_symlink(target, ec); ++hops) {
-    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  return target;
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& directory, std::string_view extension,

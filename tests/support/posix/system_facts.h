@@ -14,6 +14,8 @@ inline constexpr bool kNamesHoldAnyBytes = true;
 inline constexpr bool kPathsUseSlashes = true;
 // Any user makes symbolic links.
 inline constexpr bool kAnyoneMakesSymbolicLinks = true;
+// Device names (con, nul, lpt1.prn) are names like any other.
+inline constexpr bool kDeviceNamesAreKept = false;
 // The C library formats numbers on many threads at once.
 inline constexpr bool kNumbersFormatInParallel = true;
 

@@ -12,6 +12,8 @@ inline constexpr bool kNamesHoldAnyBytes = false;
 inline constexpr bool kPathsUseSlashes = false;
 // Symbolic links take a privilege (and Wine makes none).
 inline constexpr bool kAnyoneMakesSymbolicLinks = false;
+// Windows keeps device names (con, nul.grf, lpt1.prn): graf puts "_" after their base name.
+inline constexpr bool kDeviceNamesAreKept = true;
 // mingw's number formatting serialises threads on one lock: more workers only spin.
 inline constexpr bool kNumbersFormatInParallel = false;
 

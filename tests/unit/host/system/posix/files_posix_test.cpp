@@ -19,8 +19,8 @@
 
 #include "console/files/field_reader.h"
 #include "console/files/file_table.h"
-#include "host/system/posix/errno_mapping.h"
 #include "support/file_fixture.h"
+#include "support/system_files_fixture.h"
 
 namespace graf::console {
 namespace {
@@ -28,71 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::errorOf;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using FilesTest = testing::SystemFilesTest;
+using testing::namesIn;
+using testing::slurp;
+using testing::spit;
 
-void spit(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A start directory inside a parent of its own, so that a file escaping it would show.
-class PosixFilesTest : public ::testing::Test {
- protected:
-  PosixFilesTest() {
-    std::string pattern = (fs::temp_directory_path() / "graf-files-XXXXXX").string();
-    parent_ = mkdtemp(pattern.data());
-    start_ = parent_ / "start";
-    fs::create_directory(start_);
-    host_ = std::make_unique<host::SystemFiles>(start_.string());
-    files_ = std::make_unique<FileTable>(*host_, FileDevices{});
-  }
-  ~PosixFilesTest() override {
-    files_.reset();
-    host_.reset();
-    fs::remove_all(parent_);
-  }
-
-  fs::path parent_;
-  fs::path start_;
-  std::unique_ptr<host::SystemFiles> host_;
-  std::unique_ptr<FileTable> files_;
-};
-
-TEST_F(PosixFilesTest, OpeningErrorsOfTheRealFileSystem) {
-  fs::create_directory(start_ / "sub");
-  spit(start_ / "plain", "x");
-  const struct {
-    std::string_view name;
-    FileMode mode;
-    int error;
-  } cases[] = {
-      {"none.grf", FileMode::kInput, kFileNotFound},
-      {"nodir\\x.grf", FileMode::kInput, kPathNotFound},
-      {"nodir\\x.grf", FileMode::kOutput, kPathNotFound},
-      {"plain\\x.grf", FileMode::kOutput, kPathNotFound},
-      {"sub", FileMode::kInput, kPathFileAccessError},
-      {"SUB", FileMode::kOutput, kPathFileAccessError},
-      {"c:\\", FileMode::kInput, kPathFileAccessError},
-      {".grf", FileMode::kOutput, kBadFileName},
-      {"a.b.grf", FileMode::kOutput, kBadFileName},
-      {"gr?f.grf", FileMode::kInput, kBadFileName},
-      {"..\\x.grf", FileMode::kOutput, kBadFileName},
-      {"\\..\\x.grf", FileMode::kOutput, kBadFileName},
-      {"d:x.grf", FileMode::kOutput, kDeviceUnavailable},
-      {"d:\\x.grf", FileMode::kInput, kDeviceUnavailable},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(errorOf([&] { files_->OpenFile(c.name, 1, c.mode); }), c.error) << c.name;
-    EXPECT_FALSE(files_->isOpen(1)) << c.name;
-  }
-  // Nothing was created anywhere by the refused names.
-  EXPECT_EQ(std::distance(fs::directory_iterator(parent_), fs::directory_iterator()), 1);
-  EXPECT_EQ(std::distance(fs::directory_iterator(start_), fs::directory_iterator()), 2);
-}
-
-TEST_F(PosixFilesTest, AReadOnlyFileRefusesOutput) {
+TEST_F(FilesTest, AReadOnlyFileRefusesOutput) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   spit(start_ / "ro.grf", "x");
   fs::permissions(start_ / "ro.grf", fs::perms::owner_read);
@@ -100,54 +41,7 @@ TEST_F(PosixFilesTest, AReadOnlyFileRefusesOutput) {
             kPathFileAccessError);
 }
 
-TEST_F(PosixFilesTest, AnOpenNumberOrTheSameFileForOutputTwiceIsAlreadyOpen) {
-  files_->OpenFile("graf1.grf", 1, FileMode::kOutput);
-  EXPECT_EQ(errorOf([&] { files_->OpenFile("other.grf", 1, FileMode::kOutput); }),
-            kFileAlreadyOpen);
-  EXPECT_EQ(errorOf([&] { files_->OpenFile("GRAF1.GRF", 2, FileMode::kOutput); }),
-            kFileAlreadyOpen);
-  EXPECT_FALSE(files_->isOpen(2));
-}
-
-TEST_F(PosixFilesTest, NamesAreFoundInAnyCaseAndNewFilesAreLowerCase) {
-  fs::create_directory(start_ / "Data");
-  spit(start_ / "Data" / "Graf1.GRF", " 7 \r\n");
-  files_->OpenFile("data\\graf1.grf", 2, FileMode::kInput);
-  float value = 0;
-  ReadField(*files_, 2, value);
-  EXPECT_EQ(value, 7.0f);
-  files_->CloseFile(2);
-
-  files_->OpenFile("DATA\\NEW.GRF", 1, FileMode::kOutput);
-  files_->WriteItem(1, "x");
-  files_->CloseFile(1);
-  EXPECT_EQ(slurp(start_ / "Data" / "new.grf"), "x\r\n");
-  EXPECT_EQ(slurp(start_ / "Data" / "Graf1.GRF"), " 7 \r\n");
-}
-
-TEST_F(PosixFilesTest, SavingOverALongerFileLeavesExactlyTheNewBytes) {
-  spit(start_ / "graf1.grf", std::string(2000, 'x'));
-  files_->OpenFile("GRAF1.grf", 1, FileMode::kOutput);
-  files_->WriteItem(1, 1.0f);
-  files_->WriteItem(1, "a");
-  files_->CloseAllFiles();
-  EXPECT_EQ(slurp(start_ / "graf1.grf"), " 1 \r\na\r\n");
-}
-
-TEST_F(PosixFilesTest, SavedBytesReadBackAcrossBlocks) {
-  files_->OpenFile("big.grf", 1, FileMode::kOutput);
-  for (int i = 0; i < 300; ++i) files_->WriteItem(1, "line " + std::to_string(i));
-  files_->CloseFile(1);
-  files_->OpenFile("big.grf", 2, FileMode::kInput);
-  std::string text;
-  for (int i = 0; i < 300; ++i) {
-    ReadField(*files_, 2, text);
-    ASSERT_EQ(text, "line " + std::to_string(i));
-  }
-  EXPECT_EQ(errorOf([&] { ReadField(*files_, 2, text); }), kInputPastEnd);
-}
-
-TEST_F(PosixFilesTest, HostPathsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+TEST_F(FilesTest, HostPathsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "node's file system passed through to WebAssembly has no named pipes";
 #endif
@@ -175,7 +69,7 @@ TEST_F(PosixFilesTest, HostPathsThatAreNotRegularFilesAreRefusedWithoutWaiting) 
 
 // Links inside the start directory work; a link that leads outside is refused, and
 // nothing outside is created, written or emptied.
-TEST_F(PosixFilesTest, LinksAreFollowedOnlyBeneathTheStartDirectory) {
+TEST_F(FilesTest, LinksAreFollowedOnlyBeneathTheStartDirectory) {
   const fs::path outside = parent_ / "outside";
   fs::create_directory(outside);
   spit(outside / "victim.grf", "old");
@@ -239,26 +133,16 @@ TEST_F(PosixFilesTest, LinksAreFollowedOnlyBeneathTheStartDirectory) {
   EXPECT_EQ(slurp(outside / "victim.grf"), "old");
 }
 
-std::vector<std::string> namesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(directory)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TEST_F(PosixFilesTest, ASaveReplacesTheFileFoundKeepingItsNameAndPermissions) {
+TEST_F(FilesTest, ASaveKeepsThePermissionsOfTheFileItReplaces) {
   spit(start_ / "DEMO.GRF", "old bytes");
   fs::permissions(start_ / "DEMO.GRF",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   files_->OpenFile("demo.grf", 1, FileMode::kOutput);
-  for (int i = 0; i < 200; ++i) files_->WriteItem(1, "line");
-  // Until the file is closed complete, the old graph is all there is under its name.
-  EXPECT_EQ(slurp(start_ / "DEMO.GRF"), "old bytes");
+  files_->WriteItem(1, "line");
   files_->CloseFile(1);
-  EXPECT_EQ(slurp(start_ / "DEMO.GRF").size(), 200u * 6);
+  EXPECT_EQ(slurp(start_ / "DEMO.GRF"), "line\r\n");
   EXPECT_EQ(fs::status(start_ / "DEMO.GRF").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(namesIn(start_), std::vector<std::string>{"DEMO.GRF"});
 }
 
 // Runs `save` in a child process whose files may not grow past `limit_bytes`, with
@@ -276,7 +160,7 @@ int errorUnderSizeLimit(rlim_t limit_bytes, const std::function<void()>& save) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(PosixFilesTest, ASaveThatFailsLeavesTheOldGraphAndNoStrayFile) {
+TEST_F(FilesTest, ASaveThatFailsLeavesTheOldGraphAndNoStrayFile) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "WebAssembly under node has no file-size limit";
 #endif
@@ -297,7 +181,7 @@ TEST_F(PosixFilesTest, ASaveThatFailsLeavesTheOldGraphAndNoStrayFile) {
 }
 
 // A small tmpfs filled to the brim: the full disk is error 61 and the old graph stays.
-TEST_F(PosixFilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
+TEST_F(FilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
 #ifdef __EMSCRIPTEN__
   GTEST_SKIP() << "node's file system passed through to WebAssembly mounts nothing";
 #else
@@ -315,7 +199,7 @@ TEST_F(PosixFilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
       while (filler.write(block.data(), block.size())) {
       }
     }
-    host::SystemFiles host(disk.string());
+    host::SystemFiles host(disk);
     FileTable files(host, FileDevices{});
     EXPECT_EQ(errorOf([&] {
                 files.OpenFile("demo.grf", 1, FileMode::kOutput);
@@ -334,53 +218,12 @@ TEST_F(PosixFilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
 // A local disk never fails a close, so the descriptor is taken away behind the host's back:
 // the one close failure a test can cause. The handle of a file open for reading is its
 // descriptor.
-TEST_F(PosixFilesTest, AFailedCloseIsReported) {
+TEST_F(FilesTest, AFailedCloseIsReported) {
   spit(start_ / "graf1.grf", " 1 \r\n");
   const host::OpenResult opened = host_->open("C:\\GRAF1.GRF", host::OpenMode::kRead);
   ASSERT_EQ(opened.error, 0);
   ASSERT_EQ(::close(opened.handle), 0);
   EXPECT_EQ(host_->close(opened.handle), kPathFileAccessError);
-}
-
-TEST_F(PosixFilesTest, PrintersAppendToTheirFileInTheStartDirectory) {
-  for (int round = 0; round < 2; ++round) {
-    files_->OpenFile("LPT1:", 1, FileMode::kOutput);
-    files_->WriteItem(1, "page");
-    files_->CloseFile(1);
-  }
-  EXPECT_EQ(slurp(start_ / "lpt1.prn"), "page\r\npage\r\n");
-}
-
-TEST(ErrnoMapping, HostFailuresBecomeTheNumbersOfTheFailureTable) {
-  using host::FileStep;
-  const struct {
-    int host_errno;
-    FileStep step;
-    int error;
-  } cases[] = {
-      {ENOENT, FileStep::kOpenForReading, kFileNotFound},
-      {ENOTDIR, FileStep::kOpenForWriting, kPathNotFound},
-      {EACCES, FileStep::kOpenForWriting, kPathFileAccessError},
-      {EISDIR, FileStep::kOpenForReading, kPathFileAccessError},
-      {EROFS, FileStep::kOpenForWriting, kPermissionDenied},
-      {ETXTBSY, FileStep::kOpenForWriting, kPermissionDenied},
-      {ENOSPC, FileStep::kOpenForWriting, kTooManyFiles},
-      {ENOSPC, FileStep::kDiskTransfer, kDiskFull},
-      {EMFILE, FileStep::kOpenForReading, kFileNotFound},
-      {EMFILE, FileStep::kOpenForWriting, kTooManyFiles},
-      {EIO, FileStep::kDiskTransfer, kDeviceIoError},
-      {EACCES, FileStep::kDiskTransfer, kPathFileAccessError},
-      {EACCES, FileStep::kDeviceTransfer, kDeviceIoError},
-      {ENXIO, FileStep::kOpenForWriting, kDeviceUnavailable},
-      {ENAMETOOLONG, FileStep::kOpenForReading, kBadFileName},
-      {ENOMEM, FileStep::kOpenForReading, kOutOfMemory},
-      {EXDEV, FileStep::kOpenForReading, kFileNotFound},  // any other refusal
-      {EXDEV, FileStep::kOpenForWriting, kTooManyFiles},
-      {EXDEV, FileStep::kDiskTransfer, kPathFileAccessError},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(host::errorNumberFor(c.host_errno, c.step), c.error)
-        << c.host_errno << " at step " << static_cast<int>(c.step);
 }
 
 }  // namespace
