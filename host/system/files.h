@@ -43,8 +43,8 @@ class SystemFiles final : public HostFiles {
   TransferResult write(FileHandle handle, std::span<const std::uint8_t> bytes) override;
   int truncate(FileHandle handle) override;
 
-  // The system's part (files_side.h of each side); made once per run, so a file
-  // operation costs one more direct call and nothing per byte.
+  // The system's part, in each side's files.cpp; made once per run, so a file operation
+  // costs one more indirection and nothing per byte.
   class Side;
 
  private:

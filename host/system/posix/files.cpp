@@ -1,4 +1,4 @@
-#include "host/system/posix/files_side.h"
+#include "host/system/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,16 +7,24 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "host/system/posix/beneath_path.h"
 #include "host/system/posix/errno_mapping.h"
+#include "host/system/posix/replacement_file.h"
 
 namespace graf::host {
 
 namespace {
 
 using namespace error_number;
+
+int transferError(int host_errno) {
+  return errorNumberFor(host_errno, FileStep::kDiskTransfer);
+}
 
 std::string absolutePath(const std::string& directory) {
   char resolved[PATH_MAX];
@@ -26,27 +34,42 @@ std::string absolutePath(const std::string& directory) {
 
 }  // namespace
 
+// The start directory stays reachable through its descriptor even if the process changes
+// its working directory; its absolute path places absolute links. Every open handle is a
+// regular file as it is, or a replacement being written.
+class SystemFiles::Side {
+ public:
+  Side(const std::filesystem::path& start_directory, ReplacementOptions replacements)
+      : root_fd(::open(start_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+        root_path(absolutePath(start_directory.string())),
+        replacement_options(std::move(replacements)) {
+    if (root_fd < 0)
+      throw std::system_error(errno, std::generic_category(),
+                              "start directory " + start_directory.string());
+  }
+  ~Side() { ::close(root_fd); }
+  Side(const Side&) = delete;
+  Side& operator=(const Side&) = delete;
+
+  int root_fd;
+  std::string root_path;
+  ReplacementOptions replacement_options;
+  std::unordered_map<FileHandle, std::optional<ReplacementFile>> open;
+};
+
+SystemFiles::SystemFiles(const std::filesystem::path& start_directory)
+    : SystemFiles(start_directory, ReplacementOptions{}) {}
+
 SystemFiles::SystemFiles(const std::filesystem::path& start_directory,
                          const ReplacementOptions& replacements)
     : side_(std::make_unique<Side>(start_directory, replacements)) {}
 
-SystemFiles::Side::Side(const std::filesystem::path& start_directory,
-                        ReplacementOptions replacements)
-    : root_fd_(::open(start_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      root_path_(absolutePath(start_directory.string())),
-      replacement_options_(std::move(replacements)) {
-  if (root_fd_ < 0)
-    throw std::system_error(errno, std::generic_category(),
-                            "start directory " + start_directory.string());
-}
-
-SystemFiles::Side::~Side() {
+SystemFiles::~SystemFiles() {
   // A file still open was never finished: the file it was to replace stays as it was.
-  while (!open_.empty()) discard(open_.begin()->first);
-  ::close(root_fd_);
+  while (!side_->open.empty()) discard(side_->open.begin()->first);
 }
 
-OpenResult SystemFiles::Side::open(std::string_view full_name, OpenMode mode) {
+OpenResult SystemFiles::open(std::string_view full_name, OpenMode mode) {
   const bool reading = mode == OpenMode::kRead;
   const FileStep step = reading ? FileStep::kOpenForReading : FileStep::kOpenForWriting;
   const HostComponents path = hostComponents(full_name);
@@ -54,7 +77,7 @@ OpenResult SystemFiles::Side::open(std::string_view full_name, OpenMode mode) {
   // The start directory itself is a directory, not a file.
   if (path.components.empty()) return {.error = kPathFileAccessError};
 
-  BeneathEntry entry = findBeneath(root_fd_, root_path_, path.components, step);
+  BeneathEntry entry = findBeneath(side_->root_fd, side_->root_path, path.components, step);
   if (entry.error != kNone) return {.error = entry.error};
   if (reading && !entry.exists) return {.error = kFileNotFound};
   // A directory, a device or a pipe is never opened: reading one could last for ever.
@@ -80,36 +103,32 @@ OpenResult SystemFiles::Side::open(std::string_view full_name, OpenMode mode) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (mode != OpenMode::kWrite) {
-    open_.emplace(fd, std::nullopt);
+    side_->open.emplace(fd, std::nullopt);
     return {.handle = fd};
   }
   // The existing file was opened for writing only to learn that it may be written; it
   // is replaced, never changed in place.
   if (fd >= 0) ::close(fd);
   int error = 0;
-  auto replacement =
-      ReplacementFile::create(std::move(entry.directory), entry.name,
-                              entry.exists ? &entry.status : nullptr, replacement_options_, error);
+  auto replacement = ReplacementFile::create(std::move(entry.directory), entry.name,
+                                             entry.exists ? &entry.status : nullptr,
+                                             side_->replacement_options, error);
   if (!replacement) return {.error = errorNumberFor(error, FileStep::kOpenForWriting)};
   const int handle = replacement->fd();
-  open_.emplace(handle, std::move(replacement));
+  side_->open.emplace(handle, std::move(replacement));
   return {.handle = handle};
 }
 
-bool SystemFiles::Side::isDevice(FileHandle) {
+bool SystemFiles::isDevice(FileHandle) {
   // Only regular files are opened.
   return false;
 }
 
-int SystemFiles::Side::transferError(int host_errno) {
-  return errorNumberFor(host_errno, FileStep::kDiskTransfer);
-}
-
-int SystemFiles::Side::close(FileHandle handle) {
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return kPathFileAccessError;
+int SystemFiles::close(FileHandle handle) {
+  const auto it = side_->open.find(handle);
+  if (it == side_->open.end()) return kPathFileAccessError;
   std::optional<ReplacementFile> replacement = std::move(it->second);
-  open_.erase(it);
+  side_->open.erase(it);
   if (!replacement) {
     // The descriptor is gone after close even when it reports a failure; never retry it.
     if (::close(handle) == 0 || errno == EINTR) return kNone;
@@ -119,19 +138,19 @@ int SystemFiles::Side::close(FileHandle handle) {
   return failure == 0 ? kNone : transferError(failure);
 }
 
-int SystemFiles::Side::discard(FileHandle handle) {
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return kPathFileAccessError;
+int SystemFiles::discard(FileHandle handle) {
+  const auto it = side_->open.find(handle);
+  if (it == side_->open.end()) return kPathFileAccessError;
   if (it->second)
     it->second->abandon();
   else
     ::close(handle);
-  open_.erase(it);
+  side_->open.erase(it);
   return kNone;
 }
 
-TransferResult SystemFiles::Side::read(FileHandle handle, std::span<std::uint8_t> into) {
-  if (!open_.contains(handle)) return {.error = kPathFileAccessError};
+TransferResult SystemFiles::read(FileHandle handle, std::span<std::uint8_t> into) {
+  if (!side_->open.contains(handle)) return {.error = kPathFileAccessError};
   for (;;) {
     const ssize_t n = ::read(handle, into.data(), into.size());
     if (n >= 0) return {.bytes = static_cast<std::size_t>(n)};
@@ -139,8 +158,8 @@ TransferResult SystemFiles::Side::read(FileHandle handle, std::span<std::uint8_t
   }
 }
 
-TransferResult SystemFiles::Side::write(FileHandle handle, std::span<const std::uint8_t> bytes) {
-  if (!open_.contains(handle)) return {.error = kPathFileAccessError};
+TransferResult SystemFiles::write(FileHandle handle, std::span<const std::uint8_t> bytes) {
+  if (!side_->open.contains(handle)) return {.error = kPathFileAccessError};
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(handle, bytes.data() + done, bytes.size() - done);
@@ -156,8 +175,8 @@ TransferResult SystemFiles::Side::write(FileHandle handle, std::span<const std::
   return {.bytes = done};
 }
 
-int SystemFiles::Side::truncate(FileHandle handle) {
-  if (!open_.contains(handle)) return kPathFileAccessError;
+int SystemFiles::truncate(FileHandle handle) {
+  if (!side_->open.contains(handle)) return kPathFileAccessError;
   if (ftruncate(handle, 0) == 0) return kNone;
   return transferError(errno);
 }

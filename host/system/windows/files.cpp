@@ -1,9 +1,12 @@
-#include "host/system/windows/files_side.h"
+#include "host/system/files.h"
 
 #include <windows.h>
 
 #include <random>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "host/system/windows/reparse_check.h"
 #include "host/system/windows/wide_names.h"
@@ -58,6 +61,36 @@ int transferError() {
 
 }  // namespace
 
+// The start folder, and every file open on the host.
+class SystemFiles::Side {
+ public:
+  explicit Side(const std::filesystem::path& start_directory);
+  Side(const Side&) = delete;
+  Side& operator=(const Side&) = delete;
+
+  // A file open on the host; a replacement is written under `temporary` in `folder` and
+  // becomes `target` there when closed.
+  struct OpenFile {
+    void* handle = nullptr;
+    std::wstring folder;
+    std::wstring temporary;
+    std::wstring target;
+    unsigned long attributes = 0;  // the replaced file's, to keep
+  };
+  struct Entry;
+
+  Entry find(const std::vector<std::string>& components, bool for_writing);
+  bool beneathRoot(void* handle);
+  OpenResult keep(OpenFile file);
+  OpenResult openReplacement(const std::wstring& folder, const std::wstring& target,
+                             unsigned long old_attributes);
+
+  // The start folder as Windows names it in the end, links resolved ("\\?\C:\...").
+  std::wstring root_;
+  std::unordered_map<FileHandle, OpenFile> open_;
+  FileHandle next_handle_ = 1;
+};
+
 struct SystemFiles::Side::Entry {
   std::wstring folder;  // the folder that holds (or is to hold) the entry
   std::wstring name;    // its name there: the one found, or the one to create
@@ -80,9 +113,12 @@ SystemFiles::Side::Side(const std::filesystem::path& start_directory) {
   while (root_.size() > 1 && root_.back() == L'\\') root_.pop_back();
 }
 
-SystemFiles::Side::~Side() {
+SystemFiles::SystemFiles(const std::filesystem::path& start_directory)
+    : side_(std::make_unique<Side>(start_directory)) {}
+
+SystemFiles::~SystemFiles() {
   // A file still open was never finished: the file it was to replace stays as it was.
-  while (!open_.empty()) discard(open_.begin()->first);
+  while (!side_->open_.empty()) discard(side_->open_.begin()->first);
 }
 
 bool SystemFiles::Side::beneathRoot(void* handle) {
@@ -152,7 +188,7 @@ OpenResult SystemFiles::Side::keep(OpenFile file) {
   return {.handle = handle};
 }
 
-OpenResult SystemFiles::Side::open(std::string_view full_name, OpenMode mode) {
+OpenResult SystemFiles::open(std::string_view full_name, OpenMode mode) {
   const bool reading = mode == OpenMode::kRead;
   const Win32Step step = reading ? Win32Step::kOpenForReading : Win32Step::kOpenForWriting;
   const HostComponents path = hostComponents(full_name);
@@ -160,7 +196,7 @@ OpenResult SystemFiles::Side::open(std::string_view full_name, OpenMode mode) {
   // The start folder itself is a folder, not a file.
   if (path.components.empty()) return {.error = kPathFileAccessError};
 
-  const Entry entry = find(path.components, !reading);
+  const Entry entry = side_->find(path.components, !reading);
   if (entry.error != kNone) return {.error = entry.error};
   if (reading && !entry.exists) return {.error = kFileNotFound};
   if (entry.exists && (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -185,16 +221,16 @@ OpenResult SystemFiles::Side::open(std::string_view full_name, OpenMode mode) {
     const bool disk = GetFileType(handle) == FILE_TYPE_DISK &&
                       GetFileInformationByHandle(handle, &info) != 0 &&
                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    if (!disk || !beneathRoot(handle)) {
+    if (!disk || !side_->beneathRoot(handle)) {
       CloseHandle(handle);
       return {.error = disk ? kPermissionDenied : kPathFileAccessError};
     }
   }
-  if (mode != OpenMode::kWrite) return keep({.handle = handle});
+  if (mode != OpenMode::kWrite) return side_->keep({.handle = handle});
   // The existing file was opened for writing only to learn that it may be written; it
   // is replaced, never changed in place.
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  return openReplacement(entry.folder, entry.name, entry.exists ? entry.attributes : 0);
+  return side_->openReplacement(entry.folder, entry.name, entry.exists ? entry.attributes : 0);
 }
 
 OpenResult SystemFiles::Side::openReplacement(const std::wstring& folder,
@@ -229,16 +265,16 @@ OpenResult SystemFiles::Side::openReplacement(const std::wstring& folder,
   return {.error = kTooManyFiles};
 }
 
-bool SystemFiles::Side::isDevice(FileHandle) {
+bool SystemFiles::isDevice(FileHandle) {
   // Only disk files are opened.
   return false;
 }
 
-int SystemFiles::Side::close(FileHandle handle) {
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return kPathFileAccessError;
+int SystemFiles::close(FileHandle handle) {
+  const auto it = side_->open_.find(handle);
+  if (it == side_->open_.end()) return kPathFileAccessError;
   const OpenFile file = std::move(it->second);
-  open_.erase(it);
+  side_->open_.erase(it);
   if (file.temporary.empty()) {
     // The handle is gone after CloseHandle even when it reports a failure; never retry it.
     if (CloseHandle(file.handle) != 0) return kNone;
@@ -261,19 +297,19 @@ int SystemFiles::Side::close(FileHandle handle) {
   return kNone;
 }
 
-int SystemFiles::Side::discard(FileHandle handle) {
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return kPathFileAccessError;
+int SystemFiles::discard(FileHandle handle) {
+  const auto it = side_->open_.find(handle);
+  if (it == side_->open_.end()) return kPathFileAccessError;
   const OpenFile file = std::move(it->second);
-  open_.erase(it);
+  side_->open_.erase(it);
   CloseHandle(file.handle);
   if (!file.temporary.empty()) DeleteFileW((file.folder + L"\\" + file.temporary).c_str());
   return kNone;
 }
 
-TransferResult SystemFiles::Side::read(FileHandle handle, std::span<std::uint8_t> into) {
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return {.error = kPathFileAccessError};
+TransferResult SystemFiles::read(FileHandle handle, std::span<std::uint8_t> into) {
+  const auto it = side_->open_.find(handle);
+  if (it == side_->open_.end()) return {.error = kPathFileAccessError};
   DWORD got = 0;
   if (ReadFile(it->second.handle, into.data(), static_cast<DWORD>(into.size()), &got, nullptr))
     return {.bytes = got};
@@ -281,9 +317,9 @@ TransferResult SystemFiles::Side::read(FileHandle handle, std::span<std::uint8_t
   return {.error = transferError()};
 }
 
-TransferResult SystemFiles::Side::write(FileHandle handle, std::span<const std::uint8_t> bytes) {
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return {.error = kPathFileAccessError};
+TransferResult SystemFiles::write(FileHandle handle, std::span<const std::uint8_t> bytes) {
+  const auto it = side_->open_.find(handle);
+  if (it == side_->open_.end()) return {.error = kPathFileAccessError};
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD put = 0;
@@ -303,9 +339,9 @@ TransferResult SystemFiles::Side::write(FileHandle handle, std::span<const std::
   return {.bytes = done};
 }
 
-int SystemFiles::Side::truncate(FileHandle handle) {
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return kPathFileAccessError;
+int SystemFiles::truncate(FileHandle handle) {
+  const auto it = side_->open_.find(handle);
+  if (it == side_->open_.end()) return kPathFileAccessError;
   LARGE_INTEGER start{};
   if (SetFilePointerEx(it->second.handle, start, nullptr, FILE_BEGIN) != 0 &&
       SetEndOfFile(it->second.handle) != 0)
