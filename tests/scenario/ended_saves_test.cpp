@@ -13,10 +13,6 @@
 #endif
 
 namespace graf {
-using DiskFiles = host::SystemFiles;
-}  // namespace graf
-
-namespace graf {
 namespace {
 
 // The program's disk, which calls `on_save` the moment a file has been opened for
@@ -73,7 +69,7 @@ TEST(EndedSaves, AnEndThatCutsTheSaveShortKeepsTheOldGraphWhole) {
     int status = -1;
     bool saving = false;
     {
-      DiskFiles disk(folder.path());
+      host::SystemFiles disk(folder.path());
       testing::ProgramRun* run = nullptr;
       SaveWatch watch(disk, [&] {
         saving = true;

@@ -15,8 +15,6 @@ using testing::ProgramRun;
 using testing::rowText;
 using testing::rowTrimmed;
 
-using DiskFiles = host::SystemFiles;
-
 const std::string kWorkedExample = "x1\r3\rjedna\rdva\rtri\r10\r20\r5\r";
 const std::string kWorkedExampleFile = " 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n";
 const std::string kBannerMiddle = std::string(20, ' ') + "\xBA WELCOME TO PORVANEK MERIDOTAK \xBA";
@@ -166,7 +164,7 @@ TEST(GraphFiles, ATextFollowedByFortyThousandZerosLoadsAsTheText) {
   folder.write("zeros.grf", " 1 \r\nA" + std::string(40000, '\0') + "\r\n 5 \r\n");
   std::string row1, row28;
   {
-    DiskFiles disk(folder.path());
+    host::SystemFiles disk(folder.path());
     ProgramRun r(std::nullopt, &disk);
     r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
       row1 = rowTrimmed(r.h.screen(), 1);
@@ -194,7 +192,7 @@ TEST(GraphFiles, NamesAreUtf8OnTheDiskAndOldRawNamesStillLoad) {
 #endif
   std::string saved_row1, loaded_row1, old_row1;
   {
-    DiskFiles disk(folder.path());
+    host::SystemFiles disk(folder.path());
     ProgramRun r(std::nullopt, &disk);
     r.thenType("x1\r1\rjedna\r10\r")
         .thenDo([&](auto& k) {
@@ -295,7 +293,7 @@ TEST(GraphFiles, AFileOfZerosEndsInTheHandlerWithTheErrorOfWhatItHolds) {
     int error = 0;
     std::string row1;
     {
-      DiskFiles disk(folder.path());
+      host::SystemFiles disk(folder.path());
       ProgramRun r(std::nullopt, &disk);
       r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
         error = r.h.console->errors().ErrorNumber();
@@ -316,7 +314,7 @@ TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
   const fs::path start = outer / "start";
   fs::create_directory(start);
   {
-    DiskFiles disk(start);
+    host::SystemFiles disk(start);
     ProgramRun r(std::nullopt, &disk);
     for (const std::string name :
          {"..\\x", "../x", "\\..\\x", "c:..\\y", "d:x", "/tmp/x", "a\\..\\..\\z", "ok"}) {

@@ -11,32 +11,23 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/files/field_reader.h"
 #include "console/files/file_table.h"
 #include "host/system/files.h"
+#include "support/error_of.h"
 
 namespace graf::testing {
 
-inline std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void spit(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class SystemFilesTest : public ::testing::Test {
  protected:
+  template <typename Operation>
+  static int errorOf(Operation&& operation) {
+    return testing::errorOf(std::forward<Operation>(operation));
+  }
+
   SystemFilesTest() {
     std::random_device random;
     do {
@@ -52,6 +43,23 @@ class SystemFilesTest : public ::testing::Test {
     host_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(parent_, ignored);
+  }
+
+  static std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static void spit(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  static std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::filesystem::path parent_;

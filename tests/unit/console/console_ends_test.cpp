@@ -14,10 +14,6 @@
 #define SIGHUP 1
 #endif
 
-namespace graf {
-using DiskFiles = host::SystemFiles;
-}  // namespace graf
-
 namespace graf::console {
 namespace {
 
@@ -64,7 +60,7 @@ TEST(ConsoleEnds, OnlyARunCutShortAbandonsAnOpenSave) {
     testing::TempFolder folder;
     folder.write("demo.grf", kOldGraph);
     {
-      DiskFiles disk(folder.path());
+      host::SystemFiles disk(folder.path());
       testing::HeadlessConsole h(c.redirected_input, &disk);
       h.console->OpenFile("demo.grf", 1, FileMode::kOutput);
       h.console->WriteItem(1, "new");

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/files/field_reader.h"
-#include "console/files/file_table.h"
-#include "support/file_fixture.h"
 #include "support/system_files_fixture.h"
 #include "system_facts.h"
 
@@ -15,10 +12,6 @@ namespace graf::console {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::errorOf;
-using testing::namesIn;
-using testing::slurp;
-using testing::spit;
 using FilesTest = testing::SystemFilesTest;
 
 TEST_F(FilesTest, OpeningErrorsOfTheRealFileSystem) {

@@ -17,21 +17,13 @@
 #include <fstream>
 #include <functional>
 
-#include "console/files/field_reader.h"
-#include "console/files/file_table.h"
-#include "support/file_fixture.h"
 #include "support/system_files_fixture.h"
 
 namespace graf::console {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::errorOf;
-
 using FilesTest = testing::SystemFilesTest;
-using testing::namesIn;
-using testing::slurp;
-using testing::spit;
 
 TEST_F(FilesTest, AReadOnlyFileRefusesOutput) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
@@ -153,7 +145,7 @@ int errorUnderSizeLimit(rlim_t limit_bytes, const std::function<void()>& save) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{limit_bytes, limit_bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(errorOf(save));
+    _exit(testing::errorOf(save));
   }
   int status = 0;
   waitpid(child, &status, 0);

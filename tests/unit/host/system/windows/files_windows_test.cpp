@@ -5,21 +5,13 @@
 
 #include <filesystem>
 
-#include "console/files/field_reader.h"
-#include "console/files/file_table.h"
-#include "support/file_fixture.h"
 #include "support/system_files_fixture.h"
 
 namespace graf::console {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::errorOf;
-
 using FilesTest = testing::SystemFilesTest;
-using testing::namesIn;
-using testing::slurp;
-using testing::spit;
 
 TEST_F(FilesTest, AReplacementIsHiddenOnlyWhileItIsWritten) {
   spit(start_ / "DEMO.GRF", "old");
