@@ -196,7 +196,7 @@ OpenResult SystemFiles::open(std::string_view full_name, OpenMode mode) {
   // The start folder itself is a folder, not a file.
   if (path.components.empty()) return {.error = kPathFileAccessError};
 
-  const Entry entry = side_->find(path.components, !reading);
+  const Side::Entry entry = side_->find(path.components, !reading);
   if (entry.error != kNone) return {.error = entry.error};
   if (reading && !entry.exists) return {.error = kFileNotFound};
   if (entry.exists && (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -273,7 +273,7 @@ bool SystemFiles::isDevice(FileHandle) {
 int SystemFiles::close(FileHandle handle) {
   const auto it = side_->open_.find(handle);
   if (it == side_->open_.end()) return kPathFileAccessError;
-  const OpenFile file = std::move(it->second);
+  const Side::OpenFile file = std::move(it->second);
   side_->open_.erase(it);
   if (file.temporary.empty()) {
     // The handle is gone after CloseHandle even when it reports a failure; never retry it.
@@ -300,7 +300,7 @@ int SystemFiles::close(FileHandle handle) {
 int SystemFiles::discard(FileHandle handle) {
   const auto it = side_->open_.find(handle);
   if (it == side_->open_.end()) return kPathFileAccessError;
-  const OpenFile file = std::move(it->second);
+  const Side::OpenFile file = std::move(it->second);
   side_->open_.erase(it);
   CloseHandle(file.handle);
   if (!file.temporary.empty()) DeleteFileW((file.folder + L"\\" + file.temporary).c_str());
