@@ -2,11 +2,11 @@
 
 // Which file a path names, so that two spellings of one file are seen as one.
 
-#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace graf::host {
 
@@ -16,7 +16,13 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::string name;
-  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+  // Spelt out: the browser's C++ library has no <=> for strings.
+  bool operator<(const FileIdentity& other) const {
+    return std::tie(device, inode, name) < std::tie(other.device, other.inode, other.name);
+  }
+  bool operator==(const FileIdentity& other) const {
+    return std::tie(device, inode, name) == std::tie(other.device, other.inode, other.name);
+  }
 };
 
 // Nothing when no file of that name exists.
