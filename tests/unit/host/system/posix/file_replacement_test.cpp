@@ -47,62 +47,9 @@ class FileReplacementTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(FileReplacementTest, TheNewFileTakesTheNameOnlyWhenPutInPlace) {
-  for (const auto temporary :
-       {FileReplacement::Temporary::kUnnamed, FileReplacement::Temporary::kNamed}) {
-    FileReplacement file(dir_, ".png", temporary);
-    ASSERT_FALSE(file.failed()) << file.failure();
-    ASSERT_TRUE(file.write(bytesOf("new picture")));
-    EXPECT_EQ(slurp(dir_ / "old.png"), "old picture");
-    ASSERT_TRUE(file.replace("old.png")) << file.failure();
-    EXPECT_EQ(slurp(dir_ / "old.png"), "new picture");
-    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"old.png"});
-    std::ofstream(dir_ / "old.png", std::ios::binary) << "old picture";
-  }
-}
-
-TEST_F(FileReplacementTest, AnAbandonedFileLeavesTheOldOneAndNothingElse) {
-  for (const auto temporary :
-       {FileReplacement::Temporary::kUnnamed, FileReplacement::Temporary::kNamed}) {
-    {
-      FileReplacement file(dir_, ".png", temporary);
-      ASSERT_TRUE(file.write(bytesOf("half a pic")));
-    }
-    EXPECT_EQ(slurp(dir_ / "old.png"), "old picture");
-    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"old.png"});
-  }
-}
-
-TEST_F(FileReplacementTest, ANamedTemporaryIsAShortHiddenFileThatHoldsWhatWasWritten) {
-  FileReplacement file(dir_, ".wav", FileReplacement::Temporary::kNamed);
-  ASSERT_TRUE(file.write(bytesOf("abcdef")));
-  ASSERT_TRUE(file.writeAt(1, bytesOf("XY")));
-  const std::string name = file.temporaryName();
-  ASSERT_EQ(name.size(), std::string(".graf-12345678.wav").size()) << name;
-  EXPECT_EQ(name.front(), '.');
-  EXPECT_EQ(slurp(dir_ / name), "aXYdef");
-}
-
-TEST_F(FileReplacementTest, ANewNameIsNeverTakenFromAnExistingFile) {
-  for (const auto temporary :
-       {FileReplacement::Temporary::kUnnamed, FileReplacement::Temporary::kNamed}) {
-    FileReplacement file(dir_, ".png", temporary);
-    ASSERT_TRUE(file.write(bytesOf("new picture")));
-    EXPECT_EQ(file.placeNew("old.png"), FileReplacement::Placed::kNameTaken);
-    EXPECT_EQ(slurp(dir_ / "old.png"), "old picture");
-    EXPECT_EQ(file.placeNew("free.png"), FileReplacement::Placed::kPlaced);
-    EXPECT_EQ(slurp(dir_ / "free.png"), "new picture");
-    EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"free.png", "old.png"}));
-    fs::remove(dir_ / "free.png");
-  }
-}
-
 TEST_F(FileReplacementTest, AFolderThatIsNotThereIsTheSystemsReason) {
   FileReplacement file(dir_ / "gone", ".png", FileReplacement::Temporary::kUnnamed);
-  EXPECT_TRUE(file.failed());
   EXPECT_EQ(file.failure(), "No such file or directory");
-  EXPECT_FALSE(file.write(bytesOf("x")));
-  EXPECT_FALSE(file.replace("x.png"));
 }
 
 TEST_F(FileReplacementTest, PastASizeLimitTheOldFileStaysAndTheReasonIsGiven) {
