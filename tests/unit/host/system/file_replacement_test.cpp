@@ -48,17 +48,6 @@ TEST(FileReplacement, AnAbandonedFileLeavesTheOldOneAndNothingElse) {
   }
 }
 
-TEST(FileReplacement, ANamedTemporaryIsAShortHiddenFileThatHoldsWhatWasWritten) {
-  const testing::TempFolder folder;
-  FileReplacement file(folder.path(), ".wav", FileReplacement::Temporary::kNamed);
-  ASSERT_TRUE(file.write(bytesOf("abcdef")));
-  ASSERT_TRUE(file.writeAt(1, bytesOf("XY")));
-  const std::string name = file.temporaryName();
-  ASSERT_EQ(name.size(), std::string(".graf-12345678.wav").size()) << name;
-  EXPECT_EQ(name.front(), '.');
-  EXPECT_EQ(folder.read(name), "aXYdef");
-}
-
 TEST(FileReplacement, ANewNameIsNeverTakenFromAnExistingFile) {
   const testing::TempFolder folder;
   folder.write("graf-0001.png", "mine");

@@ -47,6 +47,18 @@ class FileReplacementTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// A reader may look at it while it is written (Windows lets none in while the writer may
+// still rename it away).
+TEST_F(FileReplacementTest, ANamedTemporaryIsAShortHiddenFileThatHoldsWhatWasWritten) {
+  FileReplacement file(dir_, ".wav", FileReplacement::Temporary::kNamed);
+  ASSERT_TRUE(file.write(bytesOf("abcdef")));
+  ASSERT_TRUE(file.writeAt(1, bytesOf("XY")));
+  const std::string name = file.temporaryName();
+  ASSERT_EQ(name.size(), std::string(".graf-12345678.wav").size()) << name;
+  EXPECT_EQ(name.front(), '.');
+  EXPECT_EQ(slurp(dir_ / name), "aXYdef");
+}
+
 TEST_F(FileReplacementTest, AFolderThatIsNotThereIsTheSystemsReason) {
   FileReplacement file(dir_ / "gone", ".png", FileReplacement::Temporary::kUnnamed);
   EXPECT_EQ(file.failure(), "No such file or directory");
