@@ -49,7 +49,7 @@ status=0
 czech="$work/čeština"
 mkdir "$czech"
 cp "$work/made/demo.grf" "$czech/"
-printf '%31s%30sx1\r1\rjedna\r4\r%30sxa\rnovy\r' |
+printf '%31s%30sx%31s1\r1\rjedna\r4\r%30sxa\rnovy\r' |
   (cd "$work" && wine "$exe" --headless "$(windows "$czech/demo.grf")")
 [ -f "$czech/novy.grf" ] || { echo "the save after a graph from čeština is not in čeština:"; ls -R "$work"; exit 1; }
 printf '%31s2\rdemo\r' | (cd "$work" && wine "$exe" --headless --snapshot loaded.png --dir "$(windows "$czech")")

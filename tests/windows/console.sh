@@ -32,7 +32,8 @@ t send-keys "WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all wine '$exe' --terminal;
 wait_for_text 90 'WELCOME TO' >/dev/null || fail "no banner the second time"
 past_banner
 t send-keys C-c
-wait_for_text 30 'Hit any key to return to system' >/dev/null || fail "Ctrl+C did not reach the line editor"
+# Wine's console breaks some rows in two, so only the row's start is looked for.
+wait_for_text 30 'Hit any key' >/dev/null || fail "Ctrl+C did not reach the line editor"
 t send-keys x
 wait_for_text 30 '^STATUS=' >/dev/null || fail "no end after the break"
 status=$(screen_text | sed -n 's/^STATUS=//p' | tail -n1)

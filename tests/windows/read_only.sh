@@ -17,8 +17,8 @@ mkdir "$work/linux" "$work/windows"
 attributes() {  # NAME: the letters attrib shows for it
   (cd "$work/windows" && wine cmd /c attrib "$1") | tr -d '\r' | sed 's/ *[A-Z]:\\.*//'
 }
-old=$' 1 \r\nstary\r\n 9 \r\n'
-printf '%s' "$old" >"$work/windows/demo.grf"
+printf ' 1 \r\nstary\r\n 9 \r\n' >"$work/old.grf"
+cp "$work/old.grf" "$work/windows/demo.grf"
 (cd "$work/windows" && wine cmd /c attrib +r demo.grf)
 [[ "$(attributes demo.grf)" == *R* ]] || { echo "attrib +r did not take: $(attributes demo.grf)"; exit 1; }
 # What a refused save shows is the Linux program's error screen for a name it cannot write.
@@ -28,7 +28,7 @@ keys='%31s1\r1\rnovy\r4\r%30sxa\rdemo\r'
 (cd "$work/windows" && printf "$keys" | wine "$exe" --headless --snapshot refused.png)
 differ=$(compare -metric AE "$work/linux/refused.png" "$work/windows/refused.png" null: 2>&1) || true
 [ "$differ" = 0 ] || { echo "the save over a read-only graph: $differ pixels differ from the error screen"; exit 1; }
-[ "$(cat "$work/windows/demo.grf")" = "$old" ] || { echo "the read-only graph was changed"; od -c "$work/windows/demo.grf"; exit 1; }
+cmp -s "$work/windows/demo.grf" "$work/old.grf" || { echo "the read-only graph was changed"; od -c "$work/windows/demo.grf"; exit 1; }
 [[ "$(attributes demo.grf)" == *R* ]] || { echo "the R flag is gone: $(attributes demo.grf)"; exit 1; }
 [ "$(ls -A "$work/windows")" = "$(printf 'demo.grf\nrefused.png')" ] ||
   { echo "files left beside it: $(ls -A "$work/windows")"; exit 1; }
@@ -37,7 +37,7 @@ differ=$(compare -metric AE "$work/linux/refused.png" "$work/windows/refused.png
 (cd "$work/windows" && wine cmd /c attrib -r demo.grf && wine cmd /c attrib +h demo.grf)
 if [[ "$(attributes demo.grf)" == *H* ]]; then
   (cd "$work/windows" && printf "$keys" | wine "$exe" --headless)
-  [ "$(cat "$work/windows/demo.grf")" != "$old" ] || { echo "the hidden graph was not saved over"; exit 1; }
+  ! cmp -s "$work/windows/demo.grf" "$work/old.grf" || { echo "the hidden graph was not saved over"; exit 1; }
   [[ "$(attributes demo.grf)" == *H* ]] || { echo "the saved graph lost its H flag: $(attributes demo.grf)"; exit 1; }
 else
   echo "note: this file system keeps no hidden flag for Wine; that half is not checked"

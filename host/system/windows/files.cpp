@@ -99,9 +99,27 @@ struct SystemFiles::Side::Entry {
   int error = kNone;
 };
 
+namespace {
+
+// A folder's full path in its \\?\ form, to which no length limit of Windows applies;
+// the path as given where Windows cannot make it full.
+std::wstring longForm(const std::filesystem::path& path) {
+  const std::wstring& given = path.native();
+  if (given.starts_with(L"\\\\?\\")) return given;
+  std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD size =
+      GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (size == 0 || size >= full.size()) return given;
+  full.resize(size);
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+}  // namespace
+
 SystemFiles::Side::Side(const std::filesystem::path& start_directory) {
-  HANDLE folder = CreateFileW(start_directory.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE folder = CreateFileW(longForm(start_directory).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "start directory " + start_directory.string());
@@ -200,6 +218,10 @@ OpenResult SystemFiles::open(std::string_view full_name, OpenMode mode) {
   if (entry.error != kNone) return {.error = entry.error};
   if (reading && !entry.exists) return {.error = kFileNotFound};
   if (entry.exists && (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return {.error = kPathFileAccessError};
+  // A read-only file is not written, though the rename of a save would pass over it (and
+  // an administrator, or Wine's root, may open it for writing).
+  if (!reading && entry.exists && (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0)
     return {.error = kPathFileAccessError};
 
   const std::wstring host_path = entry.folder + L"\\" + entry.name;
