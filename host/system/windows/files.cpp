@@ -365,8 +365,12 @@ int SystemFiles::truncate(FileHandle handle) {
   const auto it = side_->open_.find(handle);
   if (it == side_->open_.end()) return kPathFileAccessError;
   LARGE_INTEGER start{};
+  LARGE_INTEGER size{};
+  // An empty file (a save's new file always is) has nothing to cut; Wine's SetEndOfFile
+  // refuses even that on a full disk, which would keep a full disk from being "Disk full".
   if (SetFilePointerEx(it->second.handle, start, nullptr, FILE_BEGIN) != 0 &&
-      SetEndOfFile(it->second.handle) != 0)
+      ((GetFileSizeEx(it->second.handle, &size) != 0 && size.QuadPart == 0) ||
+       SetEndOfFile(it->second.handle) != 0))
     return kNone;
   return transferError();
 }
