@@ -14,6 +14,9 @@ namespace graf::host {
 
 namespace {
 
+// The longest path Windows takes in its plain form: a folder leaves room for a name of 8.3.
+constexpr std::size_t kPlainPathLimit = MAX_PATH - 12;
+
 bool holdsPattern(std::wstring_view text) {
   return text.find_first_of(L"*?") != std::wstring_view::npos;
 }
@@ -69,7 +72,11 @@ std::vector<std::string> programArguments(int, char**) {
 }
 
 std::filesystem::path pathFromText(std::string_view text) {
-  return std::filesystem::path(utf8ToWide(text));
+  // Past MAX_PATH a Windows without long paths turned on refuses a plain path but takes
+  // its long form (\\?\C:\...), which messages never show: they name the path as typed.
+  const std::wstring path = utf8ToWide(text);
+  const std::wstring full = longPathForm(path);
+  return full.size() < kPlainPathLimit + 4 ? path : full;
 }
 
 std::string textOfPath(const std::filesystem::path& path) {

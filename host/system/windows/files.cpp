@@ -99,27 +99,10 @@ struct SystemFiles::Side::Entry {
   int error = kNone;
 };
 
-namespace {
-
-// A folder's full path in its \\?\ form, to which no length limit of Windows applies;
-// the path as given where Windows cannot make it full.
-std::wstring longForm(const std::filesystem::path& path) {
-  const std::wstring& given = path.native();
-  if (given.starts_with(L"\\\\?\\")) return given;
-  std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr), L'\0');
-  const DWORD size =
-      GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (size == 0 || size >= full.size()) return given;
-  full.resize(size);
-  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
-
-}  // namespace
-
 SystemFiles::Side::Side(const std::filesystem::path& start_directory) {
-  HANDLE folder = CreateFileW(longForm(start_directory).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE folder =
+      CreateFileW(longPathForm(start_directory.native()).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "start directory " + start_directory.string());
