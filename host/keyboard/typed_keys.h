@@ -10,9 +10,10 @@
 
 namespace graf::host {
 
-// The BIOS's empty extended code: no key the program knows, so the line editor refuses it
-// with one beep, as it refuses every key it has no use for.
-inline constexpr Keystroke kRefusedKey{0, 0};
+// What stands for a character no key of the PC could type: the null character's keystroke
+// (Ctrl+2, extended code 3). The line editor refuses it with one beep, as it refuses every
+// key it has no use for, and elsewhere it is a key like any other.
+inline constexpr Keystroke kRefusedKey{0, 3};
 
 // The keystroke of one typed character: its code page 437 code, or its base letter's where
 // the code page lacks it (č types c); nothing for a control character (those come as key

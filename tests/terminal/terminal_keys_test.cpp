@@ -23,7 +23,7 @@ TEST(TerminalKeys, BytesBecomeKeystrokesFlagsAndStandIns) {
       {"Ctrl+U", "\x15", kKey, {21, 0}},
       {"UTF-8 e-acute is code 130", "\xc3\xa9", kKey, {130, 0}},
       {"c-caron, which the code page lacks, types its base letter", "\xc4\x8d", kKey, {'c', 0}},
-      {"a character the code page lacks is the refused key", "\xe2\x82\xac", kKey, {0, 0}},
+      {"a character the code page lacks is the refused key", "\xe2\x82\xac", kKey, {0, 3}},
       {"Left", "\x1b[D", kKey, {0, 75}},
       {"Ctrl+Left", "\x1b[1;5D", kKey, {0, 115}},
       {"Ctrl+End", "\x1b[1;5F", kKey, {0, 117}},
