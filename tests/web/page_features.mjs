@@ -550,6 +550,22 @@ await section('reader', async (browser) => {
   }
 });
 
+// A browser without the sound the page needs: after the gesture the program goes on,
+// silent, and the page says so once.
+await section('no sound', async (browser) => {
+  {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => delete window.AudioWorkletNode);
+    await open(page);
+    const told = await page.evaluate(() => document.getElementById('problems').textContent);
+    check('without Web Audio the banner goes on after the gesture, silent, and says so once',
+          told.split('No sound').length === 2 && told.includes('goes on without it'), told);
+    await keys(page, ' ');
+    await settled(page);
+    check('and the menu follows', (await screenText(page)).includes('Novy graf'));
+  }
+});
+
 // A graf.wasm that is missing or cut: the page names the fault and offers Retry.
 await section('failures', async (browser) => {
   {

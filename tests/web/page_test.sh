@@ -59,7 +59,7 @@ firefox_ran=""
 if [ -x /usr/bin/firefox-esr ] && command -v pulseaudio >/dev/null; then
   mkdir -p "$work/pulse/home"
   HOME="$work/pulse/home" XDG_RUNTIME_DIR="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse/run" \
-    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=stderr \
+    setpriv --pdeathsig KILL pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=stderr \
     --load="module-null-sink sink_name=graf" \
     --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
     2>"$work/pulse.log" &
