@@ -8,8 +8,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/build-web" >/dev/null
 cd "$root/build-web"
-files=(index.html graf-drive.js graf-keys.js graf-sound.js graf-reader.js graf-files.js
-  graf-layout.js graf-page.js graf-worker.js graf-audio-worklet.js graf.js graf.wasm)
+# The page's scripts as index.html names them, then what its worker and audio side load.
+mapfile -t scripts < <(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' index.html)
+files=(index.html "${scripts[@]}" graf-worker.js graf-audio-worklet.js graf.js graf.wasm)
 raw=0
 gz=0
 br=0

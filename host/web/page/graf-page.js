@@ -208,10 +208,16 @@ function showToggles() {
 const coarsePointer = matchMedia('(any-pointer: coarse)');
 const sound = grafSound(shared, LAYOUT, words, wake, params.has('record'), {
   waiting: (now) => {
+    const was = graf.waitingForGesture;
     graf.waitingForGesture = now;
-    tell(!now ? '' : coarsePointer.matches ? 'Tap the screen to start the sound and the program.'
-                                           : 'Click the screen or press a key to start the ' +
-                                             'sound and the program.');
+    // Only the line that asked goes; a failure told meanwhile stays.
+    if (now) {
+      tell(coarsePointer.matches ? 'Tap the screen to start the sound and the program.'
+                                 : 'Click the screen or press a key to start the sound and ' +
+                                   'the program.');
+    } else if (was) {
+      tell('');
+    }
   },
   silent: (why) => warn('No sound: ' + why + '. The program goes on without it.'),
   recorded: (block) => graf.recording.push(block),
@@ -251,6 +257,7 @@ function fail(message) {
   clearTimeout(loadingTimer);
   graf.failure = message;
   graf.running = false;
+  graf.waitingForGesture = false;
   if (worker) worker.terminate();
   worker = null;
   tell(message);
