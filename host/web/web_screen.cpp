@@ -86,8 +86,11 @@ void WebScreen::postScreenText() {
   if (!text_rows_ || frame_ == nullptr) return;
   const ReaderText reader = readerText(text_rows_);
   std::string text = joinedLines(reader);
-  if (text == posted_text_) return;
+  // A cursor moved along the same text matters too: a composition is shown at it.
+  const std::pair cursor{reader.cursor_row, reader.cursor_column};
+  if (text == posted_text_ && cursor == posted_cursor_) return;
   posted_text_ = std::move(text);
+  posted_cursor_ = cursor;
   graf_web_post_screen_text(posted_text_.data(), posted_text_.size(), reader.cursor_row,
                             reader.cursor_column);
 }
