@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/host_files.h"
-#include "host/posix/posix_files.h"
+#include "host/system/files.h"
 
 namespace graf::host {
 
@@ -46,7 +46,7 @@ class WebFiles final : public HostFiles {
   void remove(std::string_view name);
 
  private:
-  PosixFiles files_;
+  SystemFiles files_;
   std::set<FileHandle> written_;
 };
 
