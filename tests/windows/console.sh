@@ -17,7 +17,7 @@ source "$(dirname "$0")/../e2e/lib/tmux.sh"
 start_tmux "$work"
 fail() { echo "$1"; screen_text; exit 1; }
 
-t send-keys "cd '$work' && WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all wine '$exe' --terminal; echo STATUS=\$?" Enter
+t send-keys "cd '$work' && WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all '$(command -v wine)' '$exe' --terminal; echo STATUS=\$?" Enter
 # Wine's first start in a prefix may take a while.
 wait_for_text 90 'WELCOME TO' >/dev/null || fail "no banner"
 past_banner
@@ -28,7 +28,7 @@ wait_for_text 30 '^STATUS=0$' >/dev/null || fail "no status 0"
 # Ctrl+C at the menu's prompt is the line editor's key, not the console's event: the
 # break's prompt, then a key, then status 0 (the event would end the run with 130).
 t send-keys clear Enter
-t send-keys "WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all wine '$exe' --terminal; echo STATUS=\$?" Enter
+t send-keys "WINEPREFIX='${WINEPREFIX:-}' WINEDEBUG=-all '$(command -v wine)' '$exe' --terminal; echo STATUS=\$?" Enter
 wait_for_text 90 'WELCOME TO' >/dev/null || fail "no banner the second time"
 past_banner
 t send-keys C-c
