@@ -9,6 +9,7 @@
 
 #include "app/launch/host_options.h"
 #include "app/launch/render_report.h"
+#include "app/launch/session_start.h"
 #include "app/launch/start_place.h"
 #include "app/program.h"
 #include "console/console.h"
@@ -42,12 +43,15 @@ using graf::app::Start;
 template <typename BackEnd>
 int runOn(BackEnd& back_end, const Start& start) {
   int status = 0;
+  graf::host::SessionOptions kept = start.session;
+  kept.virtual_clock = graf::app::virtualClockOf(back_end);
+  graf::host::SessionHost session(back_end.host(), std::move(kept));
   {
-    graf::console::Console console(back_end.host());
+    graf::console::Console console(session.host());
     graf::app::Program program(console, start.first_graph);
     status = program.run();
   }
-  const bool records_whole = back_end.finish();
+  const bool records_whole = session.finish() & back_end.finish();
   return status == 0 && !records_whole ? 1 : status;
 }
 
@@ -179,7 +183,9 @@ int runGraf(int argc, char** argv) {
               << graf::app::usageLine() << "\n";
     return 2;
   }
-  const Start start = graf::app::startFrom(options, documents);
+  Start start = graf::app::startFrom(options, documents);
+  if (const int status = graf::app::prepareSession(options, GRAF_VERSION, start.session, std::cerr))
+    return status;
   if (options.terminal) return runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : runWindow(options, start);
 }
