@@ -29,6 +29,7 @@ enum class KeyLogKind : std::uint8_t {
   kQuit,      // the window closed, or no key can ever come
   kSignal,    // an end signal (SIGINT, SIGTERM, SIGHUP)
   kInputEnd,  // the end of a redirected standard input
+  kStop,      // the program stopped the sound: its end began
   kEnd,       // the run ended here
 };
 

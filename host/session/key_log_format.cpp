@@ -81,6 +81,8 @@ std::string parseEventWords(const std::vector<std::string_view>& w, KeyLogEvent&
     why = valueOf(1, 64, e.count);
   } else if (name == "end-of-input") {
     e.kind = KeyLogKind::kInputEnd;
+  } else if (name == "stop") {
+    e.kind = KeyLogKind::kStop;
   } else if (name == "end") {
     e.kind = KeyLogKind::kEnd;
   } else {
@@ -158,6 +160,8 @@ std::string describeKeyLogEvent(const KeyLogEvent& e) {
       return "signal " + std::to_string(e.count);
     case KeyLogKind::kInputEnd:
       return "end-of-input";
+    case KeyLogKind::kStop:
+      return "stop";
     case KeyLogKind::kEnd:
       break;
   }

@@ -54,6 +54,10 @@ void KeyLogRecorder::inputEnd() {
   add({.kind = KeyLogKind::kInputEnd});
 }
 
+void KeyLogRecorder::soundStop() {
+  add({.kind = KeyLogKind::kStop});
+}
+
 void KeyLogRecorder::end() {
   add({.kind = KeyLogKind::kEnd});
   ended_ = true;

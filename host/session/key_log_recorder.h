@@ -30,6 +30,9 @@ class KeyLogRecorder {
   // device's pace; a flag found there is placed by its tick instead.
   void flags(const KeyFlags& flags);
   void inputEnd();
+  // The program stopped the sound: the tick its end began at, which a replay holds to so
+  // that the sound lasts as long.
+  void soundStop();
   // The run is over: the last line, once.
   void end();
 

@@ -19,6 +19,7 @@ constexpr const char* kLooking = "looking for a key";
 constexpr const char* kReading = "reading standard input";
 constexpr const char* kChecking = "checking for Break and Pause";
 constexpr const char* kWaiting = "waiting for a key or the sound";
+constexpr const char* kStopping = "stopping the sound to end the run";
 constexpr const char* kEnded = "ending the run";
 
 bool isFlag(KeyLogKind kind) {
@@ -200,6 +201,20 @@ void KeyLogReplay::wait(std::optional<Nanos> deadline) {
   if (pace_real_time_) due = std::max(due, Nanos(std::chrono::milliseconds(e->real_ms)));
   if (deadline) due = std::min(due, *deadline);
   if (clock_.now() < due) reach_(due);
+}
+
+void KeyLogReplay::soundStop() {
+  if (failed()) return;
+  const KeyLogEvent* e = pending();
+  if (e == nullptr) {
+    failExhausted(kStopping);
+  } else if (e->kind != KeyLogKind::kStop) {
+    fail(e, "the run began to end before this event", kStopping);
+  } else if (looks_ != e->empty_looks) {
+    fail(e, "the run began to end after another number of empty key checks", kStopping);
+  } else if (reachEventTime(*e, kStopping)) {
+    consume();
+  }
 }
 
 void KeyLogReplay::finish() {

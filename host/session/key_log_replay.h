@@ -37,6 +37,8 @@ class KeyLogReplay {
   // The program waits for a tick of the sound, or for a key or a flag until `deadline`.
   void soundWait() { after_sound_wait_ = true; }
   void wait(std::optional<Nanos> deadline);
+  // The program stops the sound as it ends.
+  void soundStop();
   // The run is over: the log must be too.
   void finish();
 

@@ -44,7 +44,8 @@ SessionHost::SessionHost(Host& inner, SessionOptions options)
     options_.replay.reset();
     replay_keys_ = std::make_unique<ReplayKeys>(inner_.keys, *replay_);
     replay_streams_ = std::make_unique<ReplayStreams>(inner_.streams, *replay_);
-    replay_tone_ = std::make_unique<SoundWaitNotice>(inner_.tone, [this] { replay_->soundWait(); });
+    replay_tone_ = std::make_unique<SoundWaitNotice>(
+        inner_.tone, [this] { replay_->soundWait(); }, [this] { replay_->soundStop(); });
     keys = replay_keys_.get();
     tone = replay_tone_.get();
     streams = replay_streams_.get();
@@ -59,7 +60,8 @@ SessionHost::SessionHost(Host& inner, SessionOptions options)
         std::make_unique<FileReplacement>(options_.record, FileReplacement::Temporary::kUnnamed);
     recording_keys_ = std::make_unique<RecordingKeys>(*keys, *recorder_);
     recording_streams_ = std::make_unique<RecordingStreams>(*streams, *recorder_);
-    recording_tone_ = std::make_unique<SoundWaitNotice>(*tone, [this] { recorder_->soundWait(); });
+    recording_tone_ = std::make_unique<SoundWaitNotice>(
+        *tone, [this] { recorder_->soundWait(); }, [this] { recorder_->soundStop(); });
     keys = recording_keys_.get();
     tone = recording_tone_.get();
     streams = recording_streams_.get();
