@@ -18,7 +18,7 @@ printf ' 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n' >"$work/demo.grf"
 
 start_xvfb "$work"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-"$graf" --window --record "$work/s.keys" --wav shot.wav --snapshot shot.png \
+"$graf" --window --record session.keys --wav shot.wav --snapshot shot.png \
   >"$work/stdout" 2>"$work/stderr" &
 graf_pid=$!
 
@@ -60,10 +60,12 @@ wait_for_graf_end 10 "3 and Enter"
 [ "$graf_status" -eq 0 ] || { echo "exit status $graf_status"; cat "$work/stderr"; exit 1; }
 cmp demo.grf "$work/demo.grf"
 mv shot.wav sound.wav
-echo "recorded: $(grep -c '^[0-9]' "$work/s.keys") events, $(wc -c <"$work/s.keys") bytes"
+log="$work/original/session.keys"
+echo "recorded: $(grep -c '^[0-9]' "$log") events, $(wc -c <"$log") bytes"
 
-replay_like "$work/s.keys" "$work/replay" "$work/original" demo.grf
+replay_like "$log" "$work/replay" "$work/original" demo.grf
 same_tones "$work/original/sound.wav" "$work/replay/sound.wav"
-replay_like "$work/s.keys" "$work/again" "$work/replay" demo.grf
+replay_like "$log" "$work/again" "$work/replay" demo.grf
 cmp "$work/replay/sound.wav" "$work/again/sound.wav"
+keep_session worked_example "$work/original" demo.grf
 echo "window session replayed"

@@ -8,15 +8,17 @@ same_picture() {
   [ "$differing" = "0" ] || { echo "$1 and $2 differ in $differing pixels"; return 1; }
 }
 
-# same_tones A.wav B.wav: the recordings hold the same tones, each to the sample. A run on
-# a real sound device records only while something sounds, so its silences are shorter.
-# (A tone that the end of a run cuts short is not compared: the device plays up to a
-# buffer ahead of the clock the log keeps, so such a tone may differ by that much.)
+# same_tones A.wav B.wav [CUT]: the recordings hold the same tones, each to the sample. A
+# run on a real sound device records only while something sounds, so its silences are
+# shorter. With CUT, the run's end cut the last tone short: the device plays up to a buffer
+# or two ahead of the clock the log keeps, so that tone may differ by two 1024-sample
+# buffers.
 same_tones() {
   "$probe" measure "$1" >"$work/a.tones"
   "$probe" measure "$2" >"$work/b.tones"
-  paste "$work/a.tones" "$work/b.tones" | awk '
-    { n++; if (NF != 10 || ($3 - $8)^2 > 1 || ($4 - $9)^2 > 0.25) {
+  paste "$work/a.tones" "$work/b.tones" | awk -v last="$(wc -l <"$work/a.tones")" -v cut="${3:-}" '
+    { n++; slack = (cut != "" && n == last) ? 2048 * 2048 : 1
+      if (NF != 10 || ($3 - $8)^2 > slack || ($4 - $9)^2 > 0.25) {
         printf "tone %d: %s Hz for %s samples, then %s Hz for %s\n", n, $4, $3, $9, $8; bad = 1 } }
     END { if (n == 0) { print "no tones"; bad = 1 }
           if (bad) exit 1; printf "%d tones the same\n", n }'
@@ -38,4 +40,16 @@ replay_like() {
     cmp "$original/$file" "$dir/$file" || { echo "replayed $file differs"; return 1; }
   done
   same_picture "$original/shot.png" "$dir/shot.png"
+}
+
+# keep_session NAME DIR FILE...: with SESSIONS_OUT set (tools/record-sessions), keeps the
+# log DIR/session.keys, the snapshot and the files it saved as tests/sessions/NAME.
+keep_session() {
+  local name="$1" dir="$2" file
+  shift 2
+  [ -n "${SESSIONS_OUT:-}" ] || return 0
+  rm -rf "${SESSIONS_OUT:?}/$name" && mkdir -p "$SESSIONS_OUT/$name"
+  cp "$dir/session.keys" "$dir/shot.png" "$SESSIONS_OUT/$name/"
+  for file in "$@"; do cp "$dir/$file" "$SESSIONS_OUT/$name/"; done
+  echo "kept $SESSIONS_OUT/$name"
 }
