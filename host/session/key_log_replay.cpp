@@ -228,6 +228,11 @@ void KeyLogReplay::finish() {
     fail(e, "the run ended after another number of empty key checks", kEnded);
   } else if (reachEventTime(*e, kEnded)) {
     consume();
+    if (const KeyLogEvent* after = pending()) {
+      fail(after, "the log goes on after the run's end", kEnded);
+    } else if (log_.bad_line != 0) {
+      failExhausted(kEnded);
+    }
   }
 }
 
