@@ -89,11 +89,9 @@ void GifDisplay::markChanged(int top_px, int end_px) {
 }
 
 void GifDisplay::close() {
-  if (writer_ && !ended_) {
-    settle();
-    writeHeld(std::max(nowCs(), held_cs_));
-    ended_ = true;
-  }
+  // The last frame lasts until the run's end (finish), so that the delays add up to the
+  // run's time; nothing changes on the screen after this.
+  if (writer_ && !ended_) settle();
   inner_.close();
 }
 
