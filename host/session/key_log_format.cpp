@@ -9,13 +9,17 @@ namespace {
 
 constexpr std::string_view kMagic = "graf key log ";
 
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && isBlank(line[i])) ++i;
     const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
@@ -177,7 +181,7 @@ std::string formatKeyLogEvent(const KeyLogEvent& e) {
 }
 
 KeyLogLine parseKeyLogLine(std::string_view text, bool first, KeyLogHeader& header) {
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   if (first) {
     std::int64_t version = 0;
     if (text.substr(0, kMagic.size()) != kMagic) return bad("this is not a graf key log");
