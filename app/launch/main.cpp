@@ -45,6 +45,7 @@ int runOn(BackEnd& back_end, const Start& start) {
   int status = 0;
   graf::host::SessionOptions kept = start.session;
   kept.virtual_clock = graf::app::virtualClockOf(back_end);
+  kept.start_directory = start.directory;
   graf::host::SessionHost session(back_end.host(), std::move(kept));
   {
     graf::console::Console console(session.host());

@@ -26,12 +26,19 @@ enum class KeyLogKind : std::uint8_t {
   kBreak,     // Ctrl+Break
   kPause,     // Pause or Ctrl+NumLock, once per press
   kEcho,      // Ctrl+PrtSc, once per press
+  kPicture,   // Print Screen: a picture of the screen saved
   kQuit,      // the window closed, or no key can ever come
   kSignal,    // an end signal (SIGINT, SIGTERM, SIGHUP)
   kInputEnd,  // the end of a redirected standard input
   kStop,      // the program stopped the sound: its end began
   kEnd,       // the run ended here
 };
+
+// The events that a Break/Pause check finds, not a look at the type-ahead.
+constexpr bool isFlagEvent(KeyLogKind kind) {
+  return kind == KeyLogKind::kBreak || kind == KeyLogKind::kPause || kind == KeyLogKind::kEcho ||
+         kind == KeyLogKind::kPicture || kind == KeyLogKind::kQuit || kind == KeyLogKind::kSignal;
+}
 
 struct KeyLogEvent {
   // Key checks that found nothing since the previous event: a look at the type-ahead (or a

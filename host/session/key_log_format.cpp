@@ -35,11 +35,6 @@ std::string quoted(std::string_view word) {
   return "\"" + std::string(word) + "\"";
 }
 
-bool isFlag(KeyLogKind kind) {
-  return kind == KeyLogKind::kBreak || kind == KeyLogKind::kPause || kind == KeyLogKind::kEcho ||
-         kind == KeyLogKind::kQuit || kind == KeyLogKind::kSignal;
-}
-
 KeyLogLine bad(std::string why) {
   KeyLogLine line;
   line.type = KeyLogLine::Type::kBad;
@@ -75,8 +70,10 @@ std::string parseEventWords(const std::vector<std::string_view>& w, KeyLogEvent&
     (name == "code" ? e.code : e.scan) = static_cast<std::uint8_t>(value);
   } else if (name == "break") {
     e.kind = KeyLogKind::kBreak;
-  } else if (name == "pause" || name == "echo") {
-    e.kind = name == "pause" ? KeyLogKind::kPause : KeyLogKind::kEcho;
+  } else if (name == "pause" || name == "echo" || name == "picture") {
+    e.kind = name == "pause"  ? KeyLogKind::kPause
+             : name == "echo" ? KeyLogKind::kEcho
+                              : KeyLogKind::kPicture;
     if (w.size() > 5 && w[5] != "in-sound-wait") why = valueOf(1, 1000, e.count);
   } else if (name == "quit") {
     e.kind = KeyLogKind::kQuit;
@@ -93,7 +90,7 @@ std::string parseEventWords(const std::vector<std::string_view>& w, KeyLogEvent&
     return "unknown event " + quoted(name);
   }
   if (!why.empty()) return why;
-  if (used < w.size() && w[used] == "in-sound-wait" && isFlag(e.kind)) {
+  if (used < w.size() && w[used] == "in-sound-wait" && isFlagEvent(e.kind)) {
     e.in_sound_wait = true;
     ++used;
   }
@@ -158,6 +155,8 @@ std::string describeKeyLogEvent(const KeyLogEvent& e) {
       return counted("pause");
     case KeyLogKind::kEcho:
       return counted("echo");
+    case KeyLogKind::kPicture:
+      return counted("picture");
     case KeyLogKind::kQuit:
       return "quit";
     case KeyLogKind::kSignal:

@@ -6,10 +6,10 @@
 //   EMPTY-LOOKS CHECKS TICK MS EVENT
 //
 // where EVENT is `char C` (a printable ASCII character), `code N` (an ordinary code 0..255),
-// `scan N` (an extended key), `break`, `pause [N]`, `echo [N]`, `quit`, `signal N`,
-// `end-of-input`, `stop` (the program stopped the sound as it ended) or `end`; a flag seen while
-// the program waited for the sound ends with `in-sound-wait`. Lines that begin with `#` and blank
-// lines are comments.
+// `scan N` (an extended key), `break`, `pause [N]`, `echo [N]`, `picture [N]` (Print Screen),
+// `quit`, `signal N`, `end-of-input`, `stop` (the program stopped the sound as it ended) or `end`;
+// a flag seen while the program waited for the sound ends with `in-sound-wait`. Lines that begin
+// with `#` and blank lines are comments.
 
 #include <optional>
 #include <string>

@@ -34,11 +34,12 @@ void KeyLogRecorder::flags(const KeyFlags& flags) {
   };
   const bool new_quit = flags.quit_requested && !quit_seen_;
   const bool new_signal = flags.end_signal != 0 && !signal_seen_;
-  if (!flags.break_requested && flags.pause_presses == 0 && flags.echo_presses == 0 && !new_quit &&
-      !new_signal) {
+  if (!flags.break_requested && flags.pause_presses == 0 && flags.echo_presses == 0 &&
+      flags.picture_presses == 0 && !new_quit && !new_signal) {
     if (!after_sound_wait) ++checks_;
     return;
   }
+  if (flags.picture_presses != 0) flag(KeyLogKind::kPicture, flags.picture_presses);
   if (flags.echo_presses != 0) flag(KeyLogKind::kEcho, flags.echo_presses);
   if (flags.pause_presses != 0) flag(KeyLogKind::kPause, flags.pause_presses);
   if (flags.break_requested) flag(KeyLogKind::kBreak, 1);

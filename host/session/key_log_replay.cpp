@@ -22,11 +22,6 @@ constexpr const char* kWaiting = "waiting for a key or the sound";
 constexpr const char* kStopping = "stopping the sound to end the run";
 constexpr const char* kEnded = "ending the run";
 
-bool isFlag(KeyLogKind kind) {
-  return kind == KeyLogKind::kBreak || kind == KeyLogKind::kPause || kind == KeyLogKind::kEcho ||
-         kind == KeyLogKind::kQuit || kind == KeyLogKind::kSignal;
-}
-
 }  // namespace
 
 KeyLogReplay::KeyLogReplay(KeyLog log, std::string log_name, Clock& clock,
@@ -150,7 +145,7 @@ KeyFlags KeyLogReplay::check() {
   bool delivered = false;
   while (!failed()) {
     const KeyLogEvent* e = pending();
-    if (e == nullptr || !isFlag(e->kind) || looks_ != e->empty_looks) break;
+    if (e == nullptr || !isFlagEvent(e->kind) || looks_ != e->empty_looks) break;
     if (e->in_sound_wait) {
       // Placed by its tick: the first check after a wait for the sound that has reached it.
       if (!after_sound_wait || tickAt(clock_.now()) < e->tick) {
@@ -172,6 +167,9 @@ KeyFlags KeyLogReplay::check() {
         break;
       case KeyLogKind::kEcho:
         flags.echo_presses += e->count;
+        break;
+      case KeyLogKind::kPicture:
+        flags.picture_presses += e->count;
         break;
       case KeyLogKind::kQuit:
         quit_ = true;

@@ -11,6 +11,7 @@ void ReplayKeys::pump() {
 KeyFlags ReplayKeys::takeFlags() {
   const KeyFlags own = inner_.takeFlags();
   KeyFlags flags = replay_.check();
+  for (int i = 0; i < flags.picture_presses; ++i) save_picture_();
   // Closing a watched replay's window, or a signal, ends it as it would end any run.
   flags.quit_requested = flags.quit_requested || own.quit_requested;
   if (flags.end_signal == 0) flags.end_signal = own.end_signal;

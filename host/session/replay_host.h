@@ -4,6 +4,7 @@
 // The back end's own keys are only pumped (so a watched replay's window stays alive) and
 // thrown away; its end (a closed window, an end signal) still ends the run.
 
+#include <functional>
 #include <optional>
 
 #include "host/host.h"
@@ -13,7 +14,9 @@ namespace graf::host {
 
 class ReplayKeys final : public KeySource {
  public:
-  ReplayKeys(KeySource& inner, KeyLogReplay& replay) : inner_(inner), replay_(replay) {}
+  // `save_picture` saves a picture of the screen, where the log has Print Screen.
+  ReplayKeys(KeySource& inner, KeyLogReplay& replay, std::function<void()> save_picture)
+      : inner_(inner), replay_(replay), save_picture_(std::move(save_picture)) {}
   void pump() override;
   std::optional<Keystroke> takeKey() override { return replay_.lookForKey(true); }
   bool keyWaiting() override { return replay_.lookForKey(false).has_value(); }
@@ -25,6 +28,7 @@ class ReplayKeys final : public KeySource {
  private:
   KeySource& inner_;
   KeyLogReplay& replay_;
+  std::function<void()> save_picture_;
 };
 
 // Standard input as the recorded run had it; the output goes where this run's goes.

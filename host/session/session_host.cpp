@@ -42,7 +42,11 @@ SessionHost::SessionHost(Host& inner, SessionOptions options)
                                              inner_.clock, std::move(reach),
                                              options_.virtual_clock == nullptr);
     options_.replay.reset();
-    replay_keys_ = std::make_unique<ReplayKeys>(inner_.keys, *replay_);
+    replay_pictures_ =
+        std::make_unique<ReplayedPictures>(*display, options_.start_directory, inner_.streams);
+    display = replay_pictures_.get();
+    replay_keys_ =
+        std::make_unique<ReplayKeys>(inner_.keys, *replay_, [this] { replay_pictures_->save(); });
     replay_streams_ = std::make_unique<ReplayStreams>(inner_.streams, *replay_);
     replay_tone_ = std::make_unique<SoundWaitNotice>(
         inner_.tone, [this] { replay_->soundWait(); }, [this] { replay_->soundStop(); });
@@ -86,6 +90,7 @@ bool SessionHost::finish() {
       whole_ = false;
     }
   }
+  if (replay_pictures_ && replay_pictures_->anyFailed()) whole_ = false;
   if (recorder_) {
     recorder_->end();
     const std::string& text = recorder_->text();

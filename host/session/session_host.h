@@ -5,6 +5,7 @@
 // GIF's display, between them and the console, and writes the outputs at the end, whole
 // or not at all, like the other records.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "host/session/key_log_replay.h"
 #include "host/session/recording_host.h"
 #include "host/session/replay_host.h"
+#include "host/session/replayed_pictures.h"
 #include "host/session/sound_wait_notice.h"
 
 namespace graf::host {
@@ -32,6 +34,8 @@ struct SessionOptions {
   std::optional<KeyLog> replay;
   std::string replay_name;
   VirtualClock* virtual_clock = nullptr;
+  // Where a replay saves the pictures of Print Screen: the run's drive C:.
+  std::filesystem::path start_directory = ".";
 };
 
 class SessionHost {
@@ -51,6 +55,7 @@ class SessionHost {
   Host& inner_;
   SessionOptions options_;
   std::unique_ptr<KeyLogReplay> replay_;
+  std::unique_ptr<ReplayedPictures> replay_pictures_;
   std::unique_ptr<ReplayKeys> replay_keys_;
   std::unique_ptr<ReplayStreams> replay_streams_;
   std::unique_ptr<SoundWaitNotice> replay_tone_;

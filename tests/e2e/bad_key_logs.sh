@@ -8,6 +8,9 @@ source "$2/tests/e2e/lib/common.sh"
 cd "$work"
 good="$source_dir/tests/sessions/worked_example/session.keys"
 lines=$(wc -l <"$good")
+# line_of EVENT: the number of the first line with that event (the log may be recorded
+# again, so no number is written here).
+line_of() { grep -n " $1\$" "$good" | head -n1 | cut -d: -f1; }
 
 # bad_log NAME EXPECTED-REGEX [saved]: replays NAME.keys; one line matching, status 1. The
 # old demo.grf stays, unless the run got as far as saving the new one ("saved").
@@ -18,14 +21,16 @@ bad_log() {
   (cd "$work/run" && "$graf" --replay "$work/$name.keys" --snapshot shot.png >stdout 2>stderr) ||
     status=$?
   [ "$status" -eq 1 ] || { echo "$name: status $status, not 1"; cat "$work/run/stderr"; exit 1; }
-  [ "$(wc -l <"$work/run/stderr")" -eq 1 ] || { echo "$name: not one line:"; cat "$work/run/stderr"; exit 1; }
-  grep -qE -- "$want" "$work/run/stderr" || { echo "$name: $(cat "$work/run/stderr")"; echo "  wanted: $want"; exit 1; }
+  # (Print Screen's note of the picture it saved at the chart is the run's own.)
+  grep -v '^graf: screen saved to ' "$work/run/stderr" >"$work/run/lines" || true
+  [ "$(wc -l <"$work/run/lines")" -eq 1 ] || { echo "$name: not one line:"; cat "$work/run/stderr"; exit 1; }
+  grep -qE -- "$want" "$work/run/lines" || { echo "$name: $(cat "$work/run/lines")"; echo "  wanted: $want"; exit 1; }
   if [ -n "$saved" ]; then
     cmp "$work/run/demo.grf" "$source_dir/tests/sessions/worked_example/demo.grf"
   else
     [ "$(cat "$work/run/demo.grf")" = $'old graph\r' ] || { echo "$name: the old graph changed"; exit 1; }
   fi
-  echo "$name: $(cat "$work/run/stderr")"
+  echo "$name: $(cat "$work/run/lines")"
 }
 
 # A key after the run ended (menu 3).
@@ -43,9 +48,10 @@ bad_log version 'version.keys line 1: key log version 2 is not one this graf rea
 
 # Cut in the middle of a line, before the Enter that would save the graph: the old graph
 # stays, and the run's last screen is still written.
-head -n 43 "$good" >truncated.keys
+name_end=$(line_of "char o")
+head -n "$name_end" "$good" >truncated.keys
 printf '2 1 13' >>truncated.keys
-bad_log truncated 'truncated.keys line 44: the line ends before its event'
+bad_log truncated "truncated.keys line $((name_end + 1)): the line ends before its event"
 [ -s "$work/run/shot.png" ] || { echo "truncated: no snapshot"; exit 1; }
 
 # A line of 10 MB, read without holding it.
@@ -56,12 +62,17 @@ bad_log long 'long.keys line 21: the line is longer than 256 bytes'
 head -n 30 "$good" >short.keys
 bad_log short 'short.keys: the log ends here, but the run goes on; the program was (looking|waiting) for a key'
 
-# The counts of another run: the chart's key comes while the chart still throws keys away,
-# so the keys after it answer other questions until one does not fit.
-sed '37s/^31 /3 /' "$good" >counts.keys
+# The counts of another run: Print Screen, and so the chart's key after it, come while the
+# chart still throws keys away, so the keys after it answer other questions until one
+# does not fit. (More empty looks where the program waits would fit: it looks again each
+# time it wakes.)
+picture=$(line_of "picture")
+sed "${picture}s/^[0-9]* /3 /" "$good" >counts.keys
 bad_log counts 'counts.keys line [0-9]+ \([a-z0-9 ]+\): the log has no key here'
 
-# A key logged earlier than the run can come to it.
-sed '38s/ 1262 / 900 /' "$good" >early.keys
-bad_log early 'early.keys line 38 \(char a\): the run was already at tick [0-9]+, past the line.s tick 900'
+# A key logged earlier than the run can come to it (a log from the real clock may be up
+# to 64 ticks late, not more).
+answer=$(line_of "char a")
+awk -v n="$answer" 'NR == n { $3 = 100 } { print }' "$good" >early.keys
+bad_log early "early.keys line $answer \\(char a\\): the run was already at tick [0-9]+, past the line.s tick 100"
 echo "bad key logs ok"

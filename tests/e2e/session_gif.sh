@@ -57,7 +57,9 @@ same_but_cursor() {
 # The keys after the menu's choice, the count, the last value (the chart), the chart's
 # key (the save question) and the name (the banner again).
 checked=0
-for line in 12 14 36 37 44; do
+read -r -a enters <<<"$(grep -n ' code 13$' "$log" | cut -d: -f1 | tr '\n' ' ')"
+chart_key=$(grep -n ' char x$' "$log" | head -n1 | cut -d: -f1)
+for line in "${enters[0]}" "${enters[1]}" "${enters[7]}" "$chart_key" "${enters[9]}"; do
   head -n "$line" "$log" >cut.keys
   rm -f cut.png
   "$graf" --replay cut.keys --snapshot cut.png 2>/dev/null && { echo "a cut log replayed whole"; exit 1; }

@@ -2,8 +2,9 @@
 # needs: window
 # timeout: 120
 # A session kept from the window: the worked example typed with real X keys under --record,
-# --wav and --snapshot, then replayed headless. The replay saves the same graph bytes, ends
-# on the same pixels and plays the same tones; replayed again it is the same to the byte.
+# --wav and --snapshot, with Print Screen at the chart, then replayed headless. The replay
+# saves the same graph and picture bytes, ends on the same pixels and plays the same
+# tones; replayed again it is the same to the byte.
 source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 source "$source_dir/tests/e2e/lib/session_checks.sh"
@@ -46,6 +47,9 @@ xdotool key Return
 xdotool type --delay 30 tri
 xdotool key Return 1 0 Return 2 0 Return 5 Return
 wait_for_chart
+# Print Screen saves graf-0001.png; the replay saves the same picture.
+xdotool key Print
+until [ -s graf-0001.png ]; do sleep 0.1; done
 xdotool key x
 sleep 0.3
 xdotool key a Return
@@ -63,9 +67,9 @@ mv shot.wav sound.wav
 log="$work/original/session.keys"
 echo "recorded: $(grep -c '^[0-9]' "$log") events, $(wc -c <"$log") bytes"
 
-replay_like "$log" "$work/replay" "$work/original" demo.grf
+replay_like "$log" "$work/replay" "$work/original" demo.grf graf-0001.png
 same_tones "$work/original/sound.wav" "$work/replay/sound.wav"
 replay_like "$log" "$work/again" "$work/replay" demo.grf
 cmp "$work/replay/sound.wav" "$work/again/sound.wav"
-keep_session worked_example "$work/original" demo.grf
+keep_session worked_example "$work/original" demo.grf graf-0001.png
 echo "window session replayed"

@@ -21,6 +21,7 @@ TEST(KeyLogFormat, EveryEventReadsBackAsItWasWritten) {
       {.kind = KeyLogKind::kBreak},
       {.kind = KeyLogKind::kPause, .count = 2, .in_sound_wait = true},
       {.kind = KeyLogKind::kEcho},
+      {.kind = KeyLogKind::kPicture, .count = 3},
       {.kind = KeyLogKind::kQuit},
       {.kind = KeyLogKind::kSignal, .count = 15},
       {.kind = KeyLogKind::kInputEnd},
