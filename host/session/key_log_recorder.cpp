@@ -18,7 +18,17 @@ void KeyLogRecorder::add(KeyLogEvent event) {
                                                  .count());
   empty_looks_ = 0;
   checks_ = 0;
-  text_ += formatKeyLogEvent(event);
+  if (lines_) {
+    lines_(formatKeyLogEvent(event));
+  } else {
+    text_ += formatKeyLogEvent(event);
+  }
+}
+
+void KeyLogRecorder::sendLinesTo(std::function<void(std::string_view)> lines) {
+  lines_ = std::move(lines);
+  lines_(text_);
+  text_.clear();
 }
 
 void KeyLogRecorder::key(Keystroke key) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/host.h"
@@ -37,6 +38,9 @@ class KeyLogRecorder {
   void end();
 
   const std::string& text() const { return text_; }
+  // Hands the text written so far, and then each line as it comes, to `lines`; the text
+  // is not kept then.
+  void sendLinesTo(std::function<void(std::string_view)> lines);
 
  private:
   void add(KeyLogEvent event);
@@ -51,6 +55,7 @@ class KeyLogRecorder {
   bool signal_seen_ = false;
   bool input_end_seen_ = false;
   std::string text_;
+  std::function<void(std::string_view)> lines_;
 };
 
 }  // namespace graf::host

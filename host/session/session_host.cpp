@@ -54,14 +54,18 @@ SessionHost::SessionHost(Host& inner, SessionOptions options)
     tone = replay_tone_.get();
     streams = replay_streams_.get();
   }
-  if (!options_.record.empty()) {
+  if (!options_.record.empty() || options_.record_lines) {
     recorder_ = std::make_unique<KeyLogRecorder>(
         inner.clock, KeyLogHeader{.made_by = "graf " + options_.graf_version,
                                   .input_redirected = !streams->inputIsConsole(),
                                   .output_redirected = !streams->outputIsConsole(),
                                   .virtual_clock = options_.virtual_clock != nullptr});
-    log_file_ =
-        std::make_unique<FileReplacement>(options_.record, FileReplacement::Temporary::kUnnamed);
+    if (options_.record_lines) {
+      recorder_->sendLinesTo(options_.record_lines);
+    } else {
+      log_file_ =
+          std::make_unique<FileReplacement>(options_.record, FileReplacement::Temporary::kUnnamed);
+    }
     recording_keys_ = std::make_unique<RecordingKeys>(*keys, *recorder_);
     recording_streams_ = std::make_unique<RecordingStreams>(*streams, *recorder_);
     recording_tone_ = std::make_unique<SoundWaitNotice>(
@@ -91,8 +95,8 @@ bool SessionHost::finish() {
     }
   }
   if (replay_pictures_ && replay_pictures_->anyFailed()) whole_ = false;
-  if (recorder_) {
-    recorder_->end();
+  if (recorder_) recorder_->end();
+  if (log_file_) {
     const std::string& text = recorder_->text();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!log_file_->write({bytes, text.size()}) || !log_file_->replaceTarget()) {

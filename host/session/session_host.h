@@ -6,6 +6,7 @@
 // or not at all, like the other records.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,9 @@ class VirtualClock;
 
 struct SessionOptions {
   std::string record;  // the key log to write, or empty
-  std::string gif;     // the GIF to write, or empty
+  // Where the log's lines go as they come instead (the page posts them), or empty.
+  std::function<void(std::string_view)> record_lines;
+  std::string gif;  // the GIF to write, or empty
   std::string graf_version;
   // A replay: the log read and its path. `virtual_clock` is the headless host's, which a
   // replay jumps to each event's time; without one the replay waits for it (watched).

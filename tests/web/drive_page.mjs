@@ -1,7 +1,8 @@
 // Drives the page in headless Chromium as a person at the keyboard would, and leaves what
 // it saw in a folder for page_test.sh to compare with the headless program:
 //   banner.png   the canvas once the banner waits for its key
-//   downloads/   what Print Screen downloaded there (graf-0001.png)
+//   downloads/   what Print Screen downloaded there (graf-0001.png), and the Record
+//                button the last run's key log (graf-session.keys)
 //   chart.png    the canvas after the worked example was typed
 //   loaded.png   the canvas after a reload and loading graf1
 //   graf1.grf    the file the page kept in IndexedDB
@@ -170,6 +171,13 @@ try {
   const again = await page.evaluate(() => !document.getElementById('again').hidden);
   report.push('exit status ' + status);
   report.push('run again shown ' + again);
+  // Record downloads the run's key log, for page_test.sh to replay.
+  await page.click('#record');
+  const log = path.join(downloads, 'graf-session.keys');
+  for (let waited = 0; !fs.existsSync(log); waited += 50) {
+    if (waited > stepTimeoutMs) fail('Record downloaded nothing');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
   if (errors.length) report.push('page errors: ' + errors.join(' | '));
   fs.writeFileSync(path.join(out, 'report.txt'), report.join('\n') + '\n');
 } catch (error) {

@@ -343,6 +343,10 @@ function onWorkerMessage(event) {
       $('screenText').textContent = message.text;
       break;
     case 'text':
+      if (message.stream === 'keylog') {
+        grafRecord.add(message.text);
+        break;
+      }
       $('output').textContent += message.text;
       $('output').hidden = false;
       break;
@@ -371,6 +375,7 @@ function onWorkerMessage(event) {
       }
       graf.running = false;
       graf.exitStatus = message.status;
+      grafRecord.ended();
       say('The program has ended' + (message.status ? ' (status ' + message.status + ')' : '') +
           '. Tab moves on to the buttons.');
       $('again').textContent = 'Run again';
@@ -387,6 +392,7 @@ async function run() {
   $('output').textContent = '';
   $('output').hidden = true;
   $('problems').replaceChildren();
+  grafRecord.reset();
   say('Loading…');
   Atomics.store(words, LAYOUT.inboxWrite, 0);
   Atomics.store(words, LAYOUT.inboxRead, 0);
