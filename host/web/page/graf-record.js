@@ -21,6 +21,8 @@ const grafRecord = (() => {
     save();
     wanted = !ended;
     button.setAttribute('aria-pressed', String(wanted));
+    // As after the other buttons, the keys go back to the screen.
+    document.getElementById('keys').focus();
   });
 
   return {
