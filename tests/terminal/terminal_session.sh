@@ -53,6 +53,14 @@ sleep 1.5
 t send-keys 3 Enter
 end_session error_restart
 
+# The same session watched in the pane: drawn at the recorded pace, the same end.
+t send-keys clear Enter
+t send-keys "cd '$work/error_restart-replay' && '$graf' --replay '$session/session.keys' --terminal --snapshot watched.png; echo STATUS=\$?" Enter
+wait_for_text 20 'WELCOME' >/dev/null || fail "the watched replay shows no banner"
+wait_for_text 30 '^STATUS=0$' >/dev/null || fail "the watched replay did not end with status 0"
+same_picture "$session/shot.png" "$work/error_restart-replay/watched.png"
+echo "error_restart watched in the terminal"
+
 # F12 (Ctrl+Break) in the line editor, while the tune still plays: *Break*, the key
 # prompt, a key.
 start_session break

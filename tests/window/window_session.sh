@@ -71,5 +71,18 @@ replay_like "$log" "$work/replay" "$work/original" demo.grf graf-0001.png
 same_tones "$work/original/sound.wav" "$work/replay/sound.wav"
 replay_like "$log" "$work/again" "$work/replay" demo.grf
 cmp "$work/replay/sound.wav" "$work/again/sound.wav"
+
+# Watched in the window, the replay keeps the recorded pace: it takes at least the
+# session's real time, and leaves the same graph, picture and last screen.
+mkdir "$work/watched"
+cd "$work/watched"
+started=$SECONDS
+timeout 60 "$graf" --replay "$log" --window --snapshot shot.png >/dev/null 2>"$work/watched.err" ||
+  { echo "the watched replay failed"; cat "$work/watched.err"; exit 1; }
+real_s=$(awk '$5 == "end" { print int($4 / 1000) }' "$log")
+((SECONDS - started >= real_s)) || { echo "the watched replay took less than the session's ${real_s} s"; exit 1; }
+cmp demo.grf "$work/original/demo.grf"
+cmp graf-0001.png "$work/original/graf-0001.png"
+same_picture shot.png "$work/original/shot.png"
 keep_session worked_example "$work/original" demo.grf graf-0001.png
 echo "window session replayed"
