@@ -73,9 +73,21 @@ bool KeyLogReplay::reachEventTime(const KeyLogEvent& event, const char* doing) {
          doing);
     return false;
   }
-  Nanos due = tickTime(event.tick);
-  if (pace_real_time_) due = std::max(due, Nanos(std::chrono::milliseconds(event.real_ms)));
+  const Nanos due = dueTime(event);
   if (clock_.now() < due) reach_(due);
+  return true;
+}
+
+Nanos KeyLogReplay::dueTime(const KeyLogEvent& event) const {
+  const Nanos due = tickTime(event.tick);
+  return pace_real_time_ ? std::max(due, Nanos(std::chrono::milliseconds(event.real_ms))) : due;
+}
+
+bool KeyLogReplay::lookFindsNothing(const KeyLogEvent& event) {
+  if (looks_ >= event.empty_looks) return false;
+  ++looks_;
+  checks_ = 0;
+  after_sound_wait_ = false;
   return true;
 }
 
@@ -86,12 +98,7 @@ std::optional<Keystroke> KeyLogReplay::lookForKey(bool take) {
     failExhausted(kLooking);
     return std::nullopt;
   }
-  if (looks_ < e->empty_looks) {
-    ++looks_;
-    checks_ = 0;
-    after_sound_wait_ = false;
-    return std::nullopt;
-  }
+  if (lookFindsNothing(*e)) return std::nullopt;
   if (e->kind != KeyLogKind::kKey || log_.header.input_redirected) {
     fail(e, "the log has no key here", kLooking);
     return std::nullopt;
@@ -119,12 +126,7 @@ int KeyLogReplay::readByte() {
     failExhausted(kReading);
     return kInputNotYet;
   }
-  if (looks_ < e->empty_looks) {
-    ++looks_;
-    checks_ = 0;
-    after_sound_wait_ = false;
-    return kInputNotYet;
-  }
+  if (lookFindsNothing(*e)) return kInputNotYet;
   const bool byte = e->kind == KeyLogKind::kKey && e->scan == 0;
   if ((!byte && e->kind != KeyLogKind::kInputEnd) || !log_.header.input_redirected) {
     fail(e, "the log has no byte of standard input here", kReading);
@@ -195,8 +197,7 @@ void KeyLogReplay::wait(std::optional<Nanos> deadline) {
     failExhausted(kWaiting);
     return;
   }
-  Nanos due = tickTime(e->tick);
-  if (pace_real_time_) due = std::max(due, Nanos(std::chrono::milliseconds(e->real_ms)));
+  Nanos due = dueTime(*e);
   if (deadline) due = std::min(due, *deadline);
   if (clock_.now() < due) reach_(due);
 }

@@ -53,6 +53,10 @@ class KeyLogReplay {
   void consume();
   // Brings time to the event's; false (and the replay ended) when the run is already past.
   bool reachEventTime(const KeyLogEvent& event, const char* doing);
+  // When the event falls due: its tick, and in a watched replay its real time too.
+  Nanos dueTime(const KeyLogEvent& event) const;
+  // A look before the event's: it finds nothing, and is counted.
+  bool lookFindsNothing(const KeyLogEvent& event);
   void fail(const KeyLogEvent* event, const std::string& why, const char* doing);
   // Nothing left in the log where the program needs more: a bad line, or a log cut short.
   void failExhausted(const char* doing);
