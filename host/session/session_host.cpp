@@ -2,11 +2,7 @@
 
 #include "host/headless/virtual_clock.h"
 #include "host/text/printable_text.h"
-#ifdef _WIN32
-#include "host/windows/file_replacement.h"
-#else
-#include "host/posix/file_replacement.h"
-#endif
+#include "host/system/file_replacement.h"
 
 namespace graf::host {
 
