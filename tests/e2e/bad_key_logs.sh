@@ -3,7 +3,8 @@
 # Key logs that do not fit the run: a key past the run's end, an unknown event, another
 # version, a line cut short, a 10 MB line, a log that ends too soon, counts and ticks of
 # another run. Each replay ends with one line naming the log's line and what the program
-# was doing, and status 1; the old graph stays unless the run got as far as saving it.
+# was doing, and status 1; the old graph stays unless the run got as far as saving it. A
+# log or GIF that cannot be written is one line and status 1.
 source "$2/tests/e2e/lib/common.sh"
 cd "$work"
 good="$source_dir/tests/sessions/worked_example/session.keys"
@@ -75,4 +76,16 @@ bad_log counts 'counts.keys line [0-9]+ \([a-z0-9 ]+\): the log has no key here'
 answer=$(line_of "char a")
 awk -v n="$answer" 'NR == n { $3 = 100 } { print }' "$good" >early.keys
 bad_log early "early.keys line $answer \\(char a\\): the run was already at tick [0-9]+, past the line.s tick 100"
+# A key log or a GIF that cannot be written: one line each, status 1 (a build without
+# GIF pictures says so instead, with status 2, before the run).
+status=0
+"$graf" --headless --record "$work/nowhere/s.keys" </dev/null >/dev/null 2>"$work/record.err" || status=$?
+[ "$status" -eq 1 ] && [ "$(cat "$work/record.err")" = "graf: cannot write $work/nowhere/s.keys: No such file or directory" ] ||
+  { echo "an unwritable log: status $status, $(cat "$work/record.err")"; exit 1; }
+status=0
+"$graf" --replay "$good" --gif "$work/nowhere/s.gif" >/dev/null 2>"$work/gif.err" || status=$?
+grep -v '^graf: screen saved to ' "$work/gif.err" >"$work/gif.lines" || true
+[ "$status" -eq 2 ] && grep -q 'no GIF' "$work/gif.lines" ||
+  { [ "$status" -eq 1 ] && [ "$(cat "$work/gif.lines")" = "graf: cannot write $work/nowhere/s.gif: No such file or directory" ]; } ||
+  { echo "an unwritable GIF: status $status, $(cat "$work/gif.err")"; exit 1; }
 echo "bad key logs ok"
