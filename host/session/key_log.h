@@ -13,6 +13,12 @@ namespace graf::host {
 
 constexpr int kKeyLogVersion = 1;
 
+// The longest run a log may tell of: a day, in ticks and in milliseconds. A replay on
+// virtual time runs every tick up to an event's, so a tick from an edited log must not
+// keep it busy for years; a day of ticks takes well under a second.
+constexpr std::uint64_t kKeyLogMostTicks = 86'400ull * 1'193'180 / 2048;
+constexpr std::uint64_t kKeyLogMostMs = 86'400'000ull;
+
 struct KeyLogHeader {
   int version = kKeyLogVersion;
   std::string made_by;             // the graf version that recorded it

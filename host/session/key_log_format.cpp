@@ -208,6 +208,9 @@ KeyLogLine parseKeyLogLine(std::string_view text, bool first, KeyLogHeader& head
     if (!numberOf(w[i], *fields[i]))
       return bad(std::string(names[i]) + " " + quoted(w[i]) + " is not a whole number");
   }
+  if (e.tick > kKeyLogMostTicks || e.real_ms > kKeyLogMostMs) {
+    return bad("the line's time is past a day's run");
+  }
   if (std::string why = parseEventWords(w, e); !why.empty()) return bad(std::move(why));
   return line;
 }

@@ -45,11 +45,15 @@ std::optional<KeyLog> readKeyLog(const std::string& path, std::string& why) {
     why = std::strerror(errno);
     return std::nullopt;
   }
+  return readKeyLog(file.get(), why);
+}
+
+std::optional<KeyLog> readKeyLog(std::FILE* file, std::string& why) {
   KeyLog log;
   std::string text;
   bool too_long = false;
   int number = 0;
-  while (nextLine(file.get(), text, too_long)) {
+  while (nextLine(file, text, too_long)) {
     ++number;
     KeyLogLine line;
     if (too_long) {
@@ -78,7 +82,7 @@ std::optional<KeyLog> readKeyLog(const std::string& path, std::string& why) {
       log.events.push_back(line.event);
     }
   }
-  if (std::ferror(file.get())) {
+  if (std::ferror(file)) {
     why = std::strerror(errno);
     return std::nullopt;
   }

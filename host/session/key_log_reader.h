@@ -4,6 +4,7 @@
 // this graf reads, is refused before the run; a bad event line is kept as the point where
 // the replay ends.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,5 +14,7 @@ namespace graf::host {
 
 // The log, or nothing with `why` saying in one line what is wrong ("line 1: ...").
 std::optional<KeyLog> readKeyLog(const std::string& path, std::string& why);
+// The same from a stream open for reading.
+std::optional<KeyLog> readKeyLog(std::FILE* file, std::string& why);
 
 }  // namespace graf::host

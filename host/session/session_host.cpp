@@ -1,8 +1,8 @@
 #include "host/session/session_host.h"
 
 #include "host/headless/virtual_clock.h"
-#include "host/text/printable_text.h"
 #include "host/system/file_replacement.h"
+#include "host/text/printable_text.h"
 
 namespace graf::host {
 

@@ -26,7 +26,7 @@ TEST(KeyLogFormat, EveryEventReadsBackAsItWasWritten) {
       {.kind = KeyLogKind::kSignal, .count = 15},
       {.kind = KeyLogKind::kInputEnd},
       {.kind = KeyLogKind::kStop},
-      {.tick = 18446744073709551615ull, .kind = KeyLogKind::kEnd},
+      {.tick = kKeyLogMostTicks, .real_ms = kKeyLogMostMs, .kind = KeyLogKind::kEnd},
   };
   for (const KeyLogEvent& event : events) {
     const std::string text = formatKeyLogEvent(event);
@@ -76,6 +76,8 @@ TEST(KeyLogFormat, ALineThatIsNoEventSaysWhy) {
       {"0 1 3 5 code 256", false, "\"code\" takes 0..255, not \"256\""},
       {"0 1 3 5 scan", false, "\"scan\" needs a number"},
       {"0 1 3 5 signal 0", false, "\"signal\" takes 1..64, not \"0\""},
+      {"0 1 50337282 5 break", false, "the line's time is past a day's run"},
+      {"0 1 3 86400001 break", false, "the line's time is past a day's run"},
       {"0 1 3 5 break now", false, "unexpected \"now\" after \"break\""},
       {"0 1 3 5 char a in-sound-wait", false, "unexpected \"in-sound-wait\" after \"char\""},
       {"input keyboard", false, "\"input\" is console or redirected"},
