@@ -62,6 +62,7 @@ void KeyLogRecorder::flags(const KeyFlags& flags) {
 void KeyLogRecorder::inputEnd() {
   if (input_end_seen_) return;
   input_end_seen_ = true;
+  after_sound_wait_ = false;
   add({.kind = KeyLogKind::kInputEnd});
 }
 

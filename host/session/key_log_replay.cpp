@@ -105,8 +105,8 @@ std::optional<Keystroke> KeyLogReplay::lookForKey(bool take) {
   }
   if (!shown_ && !reachEventTime(*e, kLooking)) return std::nullopt;
   const Keystroke key{e->code, e->scan};
-  after_sound_wait_ = false;
   if (take) {
+    after_sound_wait_ = false;
     consume();
   } else {
     shown_ = true;
