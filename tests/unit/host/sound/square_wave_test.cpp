@@ -59,7 +59,9 @@ TEST(TickTime, TicksFallAt2048PeriodsOfTheTimerClockRoundedDown) {
   // tickAt is its inverse: a tick counts from the nanosecond it falls at.
   for (const auto& c : cases) {
     EXPECT_EQ(tickAt(Nanos(c.ns)), c.tick);
-    if (c.tick > 0) EXPECT_EQ(tickAt(Nanos(c.ns - 1)), c.tick - 1);
+    if (c.tick > 0) {
+      EXPECT_EQ(tickAt(Nanos(c.ns - 1)), c.tick - 1);
+    }
   }
   EXPECT_EQ(tickAt(Nanos(-5)), 0u);
 }
