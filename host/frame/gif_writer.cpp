@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "host/frame/gif_lzw.h"
+
 namespace graf::host {
 
 bool gifSupported() {
@@ -14,6 +16,7 @@ struct GifWriter::Encoder {
   std::vector<std::uint8_t> bytes;
   GifFileType* gif = nullptr;
   int error = 0;
+  GifLzw lzw;
 
   bool ok() const { return gif != nullptr && error == 0; }
   void check(int result) {
@@ -72,11 +75,14 @@ void GifWriter::addFrame(const Frame& frame, PixelRect rect, std::uint64_t delay
     e.check(EGifPutExtension(e.gif, GRAPHICS_EXT_FUNC_CODE, 4, extension));
     const PixelRect r = first ? rect : PixelRect{rect.left_px, rect.top_px, 1, 1};
     e.check(EGifPutImageDesc(e.gif, r.left_px, r.top_px, r.width_px, r.height_px, false, nullptr));
-    for (int y = r.top_px; y < r.top_px + r.height_px && e.ok(); ++y) {
-      // giflib takes the line as writable, but only reads it.
-      auto* line = const_cast<GifPixelType*>(&frame[y * kFrameWidthPx + r.left_px]);
-      e.check(EGifPutLine(e.gif, line, r.width_px));
+    // The pixels compressed here (giflib's own compressor is the run's slowest part),
+    // written by giflib as its code blocks.
+    const std::vector<std::uint8_t> blocks = e.lzw.blocks(frame, r);
+    for (std::size_t at = 0; at < blocks.size() && e.ok(); at += blocks[at] + 1u) {
+      e.check(at == 0 ? EGifPutCode(e.gif, kGifCodeSize, &blocks[at])
+                      : EGifPutCodeNext(e.gif, &blocks[at]));
     }
+    if (e.ok()) e.check(EGifPutCodeNext(e.gif, nullptr));
   }
 }
 
