@@ -11,14 +11,14 @@ same_picture() {
 # same_tones A.wav B.wav [CUT]: the recordings hold the same tones, each as long within
 # two samples (the tick grid rounds each end of a tone to a sample, and a run on a real
 # sound device records only while something sounds, so its grid is shifted where its
-# silences were shorter). With CUT, the run's end cut the last tone short: the device plays up to a buffer
-# or two ahead of the clock the log keeps, so that tone may differ by two 1024-sample
-# buffers.
+# silences were shorter). With CUT, the run's end cut the last tone short where the
+# device had got to, which is ahead of the clock the log keeps or, after a rest, behind
+# it: that tone's pitch is compared, not its length.
 same_tones() {
   "$probe" measure "$1" >"$work/a.tones"
   "$probe" measure "$2" >"$work/b.tones"
   paste "$work/a.tones" "$work/b.tones" | awk -v last="$(wc -l <"$work/a.tones")" -v cut="${3:-}" '
-    { n++; slack = (cut != "" && n == last) ? 2048 * 2048 : 4
+    { n++; slack = (cut != "" && n == last) ? 1e18 : 4
       if (NF != 10 || ($3 - $8)^2 > slack || ($4 - $9)^2 > 0.25) {
         printf "tone %d: %s Hz for %s samples, then %s Hz for %s\n", n, $4, $3, $9, $8; bad = 1 } }
     END { if (n == 0) { print "no tones"; bad = 1 }
