@@ -17,8 +17,10 @@ namespace {
 
 using namespace graf;
 
-// A replay runs every tick up to an event's; a day of them is too long for a fuzz run.
+// A replay runs every tick up to an event's, and makes every key check a line counts; a
+// day or a million of them is too long for a fuzz run.
 constexpr std::uint64_t kMostTicks = 100'000;
+constexpr std::uint64_t kMostChecks = 100'000;
 
 }  // namespace
 
@@ -32,14 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (why.empty()) std::abort();  // a refusal always says why
     return 0;
   }
+  std::uint64_t checks = 0;
   for (const host::KeyLogEvent& event : log->events) {
-    if (event.tick > kMostTicks) return 0;
+    checks += event.empty_looks + event.checks;
+    if (event.tick > kMostTicks || checks > kMostChecks) return 0;
   }
   fuzz::OneFile disk("", false);
   host::HeadlessHost headless({.files = &disk, .capture_streams = true});
-  host::SessionHost session(
-      headless.host(),
-      {.replay = std::move(log), .replay_name = "fuzz.keys", .virtual_clock = &headless.clock()});
+  // Print Screen's pictures of a replay go to a folder that does not exist: the fuzzer
+  // writes nothing to the disk.
+  host::SessionHost session(headless.host(), {.replay = std::move(log),
+                                              .replay_name = "fuzz.keys",
+                                              .virtual_clock = &headless.clock(),
+                                              .start_directory = "/nonexistent/graf-fuzz"});
   {
     console::Console console(session.host());
     app::Program program(console);

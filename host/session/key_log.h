@@ -18,6 +18,10 @@ constexpr int kKeyLogVersion = 1;
 // keep it busy for years; a day of ticks takes well under a second.
 constexpr std::uint64_t kKeyLogMostTicks = 86'400ull * 1'193'180 / 2048;
 constexpr std::uint64_t kKeyLogMostMs = 86'400'000ull;
+// The most key checks a line may count, and a whole log: a replay makes each of them, so an
+// edited count must not keep it spinning for hours. Real sessions count a few a key.
+constexpr std::uint64_t kKeyLogMostChecksALine = 1'000'000;
+constexpr std::uint64_t kKeyLogMostChecks = 100'000'000;
 
 struct KeyLogHeader {
   int version = kKeyLogVersion;

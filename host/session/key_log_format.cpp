@@ -208,6 +208,10 @@ KeyLogLine parseKeyLogLine(std::string_view text, bool first, KeyLogHeader& head
     if (!numberOf(w[i], *fields[i]))
       return bad(std::string(names[i]) + " " + quoted(w[i]) + " is not a whole number");
   }
+  if (e.empty_looks > kKeyLogMostChecksALine || e.checks > kKeyLogMostChecksALine) {
+    return bad("the line counts more than " + std::to_string(kKeyLogMostChecksALine) +
+               " key checks");
+  }
   if (e.tick > kKeyLogMostTicks || e.real_ms > kKeyLogMostMs) {
     return bad("the line's time is past a day's run");
   }

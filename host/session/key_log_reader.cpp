@@ -53,6 +53,7 @@ std::optional<KeyLog> readKeyLog(std::FILE* file, std::string& why) {
   std::string text;
   bool too_long = false;
   int number = 0;
+  std::uint64_t checks = 0;
   while (nextLine(file, text, too_long)) {
     ++number;
     KeyLogLine line;
@@ -78,6 +79,13 @@ std::optional<KeyLog> readKeyLog(std::FILE* file, std::string& why) {
       return log;
     }
     if (line.type == KeyLogLine::Type::kEvent) {
+      checks += line.event.empty_looks + line.event.checks;
+      if (checks > kKeyLogMostChecks) {
+        log.bad_line = number;
+        log.bad_reason =
+            "the log counts more than " + std::to_string(kKeyLogMostChecks) + " key checks";
+        return log;
+      }
       line.event.line = number;
       log.events.push_back(line.event);
     }

@@ -76,6 +76,8 @@ TEST(KeyLogFormat, ALineThatIsNoEventSaysWhy) {
       {"0 1 3 5 code 256", false, "\"code\" takes 0..255, not \"256\""},
       {"0 1 3 5 scan", false, "\"scan\" needs a number"},
       {"0 1 3 5 signal 0", false, "\"signal\" takes 1..64, not \"0\""},
+      {"1000001 0 3 5 char a", false, "the line counts more than 1000000 key checks"},
+      {"0 1000001 3 5 break", false, "the line counts more than 1000000 key checks"},
       {"0 1 50337282 5 break", false, "the line's time is past a day's run"},
       {"0 1 3 86400001 break", false, "the line's time is past a day's run"},
       {"0 1 3 5 break now", false, "unexpected \"now\" after \"break\""},
