@@ -22,8 +22,13 @@ int prepareSession(const HostOptions& options, const std::string& graf_version,
   std::string why;
   session.replay = host::readKeyLog(options.replay, why);
   if (!session.replay) {
-    errors << "graf: " << host::printableText(options.replay) << " " << host::printableText(why)
-           << "\n";
+    // A header it cannot take names its line; a file it cannot read, the system's reason.
+    const std::string name = host::printableText(options.replay);
+    if (why.rfind("line ", 0) == 0) {
+      errors << "graf: " << name << " " << host::printableText(why) << "\n";
+    } else {
+      errors << "graf: cannot read " << name << ": " << host::printableText(why) << "\n";
+    }
     return 1;
   }
   session.replay_name = options.replay;

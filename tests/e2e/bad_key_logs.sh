@@ -59,6 +59,15 @@ bad_log truncated "truncated.keys line $((name_end + 1)): the line ends before i
 { head -n 20 "$good"; head -c 10000000 /dev/zero | tr '\0' 7; echo; tail -n +21 "$good"; } >long.keys
 bad_log long 'long.keys line 21: the line is longer than 256 bytes'
 
+# A log that is not there, or is a folder.
+for missing in "$work/no.keys" "$work"; do
+  status=0
+  "$graf" --replay "$missing" >/dev/null 2>"$work/missing.err" || status=$?
+  [ "$status" -eq 1 ] && [ "$(wc -l <"$work/missing.err")" -eq 1 ] &&
+    grep -q "^graf: cannot read $missing: " "$work/missing.err" ||
+    { echo "$missing: status $status, $(cat "$work/missing.err")"; exit 1; }
+done
+
 # A log that ends before the run does (its last lines lost).
 head -n 30 "$good" >short.keys
 bad_log short 'short.keys: the log ends here, but the run goes on; the program was (looking|waiting) for a key'
