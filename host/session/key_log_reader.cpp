@@ -15,14 +15,23 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// A day's session at ten keys a second is some 20 MB; what goes on past this (a device
+// such as /dev/zero given as the log) is not read for ever.
+constexpr std::uint64_t kMostBytes = 64ull << 20;
+
 // The next line without its end, at most kKeyLogLineLimit bytes of it; false at the end.
-bool nextLine(std::FILE* file, std::string& line, bool& too_long) {
+// `read` counts the bytes read so far; past kMostBytes the line ends, too long.
+bool nextLine(std::FILE* file, std::string& line, bool& too_long, std::uint64_t& read) {
   line.clear();
   too_long = false;
   int c = 0;
   bool any = false;
   while ((c = std::fgetc(file)) != EOF) {
     any = true;
+    if (++read > kMostBytes) {
+      too_long = true;
+      return true;
+    }
     if (c == '\n') return true;
     if (line.size() < kKeyLogLineLimit) {
       line.push_back(static_cast<char>(c));
@@ -54,10 +63,14 @@ std::optional<KeyLog> readKeyLog(std::FILE* file, std::string& why) {
   bool too_long = false;
   int number = 0;
   std::uint64_t checks = 0;
-  while (nextLine(file, text, too_long)) {
+  std::uint64_t read = 0;
+  while (nextLine(file, text, too_long, read)) {
     ++number;
     KeyLogLine line;
-    if (too_long) {
+    if (read > kMostBytes) {
+      line.type = KeyLogLine::Type::kBad;
+      line.why = "the log goes on past " + std::to_string(kMostBytes >> 20) + " MB";
+    } else if (too_long) {
       line.type = KeyLogLine::Type::kBad;
       line.why = "the line is longer than " + std::to_string(kKeyLogLineLimit) + " bytes";
     } else {

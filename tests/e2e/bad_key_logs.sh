@@ -68,6 +68,12 @@ for missing in "$work/no.keys" "$work"; do
     { echo "$missing: status $status, $(cat "$work/missing.err")"; exit 1; }
 done
 
+# A device that never ends is not read for ever.
+status=0
+"$graf" --replay /dev/zero >/dev/null 2>"$work/zero.err" || status=$?
+[ "$status" -eq 1 ] && [ "$(cat "$work/zero.err")" = "graf: /dev/zero line 1: the log goes on past 64 MB" ] ||
+  { echo "/dev/zero: status $status, $(cat "$work/zero.err")"; exit 1; }
+
 # A log that ends before the run does (its last lines lost).
 head -n 30 "$good" >short.keys
 bad_log short 'short.keys: the log ends here, but the run goes on; the program was (looking|waiting) for a key'
