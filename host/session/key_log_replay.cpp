@@ -46,7 +46,7 @@ std::string KeyLogReplay::where() const {
 }
 
 void KeyLogReplay::fail(const KeyLogEvent* event, const std::string& why, const char* doing) {
-  if (failed()) return;
+  if (failed() || abandoned_) return;
   std::string line = "graf: " + printableText(log_name_);
   if (event != nullptr) {
     line += " line " + std::to_string(event->line) + " (" + describeKeyLogEvent(*event) + ")";
@@ -55,6 +55,7 @@ void KeyLogReplay::fail(const KeyLogEvent* event, const std::string& why, const 
 }
 
 void KeyLogReplay::failExhausted(const char* doing) {
+  if (abandoned_) return;
   if (log_.bad_line != 0) {
     failure_ = "graf: " + printableText(log_name_) + " line " + std::to_string(log_.bad_line) +
                ": " + printableText(log_.bad_reason) + "; the program was " + doing + where() +

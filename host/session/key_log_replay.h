@@ -41,6 +41,9 @@ class KeyLogReplay {
   void soundStop();
   // The run is over: the log must be too.
   void finish();
+  // The run was ended from outside (its window closed, an end signal): what is left of the
+  // log is not a failure then.
+  void abandon() { abandoned_ = true; }
 
   // The line that ended the replay, or empty.
   const std::string& failure() const { return failure_; }
@@ -74,6 +77,7 @@ class KeyLogReplay {
   bool after_sound_wait_ = false;
   bool shown_ = false;  // the pending key was shown by a look that did not take it
   bool input_ended_ = false;
+  bool abandoned_ = false;
   bool quit_ = false;
   int end_signal_ = 0;
   std::string failure_;

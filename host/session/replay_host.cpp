@@ -10,6 +10,7 @@ void ReplayKeys::pump() {
 
 KeyFlags ReplayKeys::takeFlags() {
   const KeyFlags own = inner_.takeFlags();
+  if (own.quit_requested || own.end_signal != 0) replay_.abandon();
   KeyFlags flags = replay_.check();
   for (int i = 0; i < flags.picture_presses; ++i) save_picture_();
   // Closing a watched replay's window, or a signal, ends it as it would end any run.

@@ -30,7 +30,9 @@ SessionHost::SessionHost(Host& inner, SessionOptions options)
       reach = [this](Nanos t) {
         while (inner_.clock.now() < t) {
           inner_.keys.waitForFlags(t);
-          if (inner_.keys.takeFlags().quit_requested) break;
+          // (The end, once seen, stays in the back end's flags for the program to see.)
+          const KeyFlags own = inner_.keys.takeFlags();
+          if (own.quit_requested || own.end_signal != 0) break;
         }
       };
     }

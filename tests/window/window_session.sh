@@ -84,5 +84,17 @@ real_s=$(awk '$5 == "end" { print int($4 / 1000) }' "$log")
 cmp demo.grf "$work/original/demo.grf"
 cmp graf-0001.png "$work/original/graf-0001.png"
 same_picture shot.png "$work/original/shot.png"
+
+# Ended from outside, a watched replay ends as any run does: SIGTERM's status, and no word
+# about the rest of the log.
+mkdir "$work/ended"
+cd "$work/ended"
+"$graf" --replay "$log" --window >/dev/null 2>"$work/ended.err" &
+graf_pid=$!
+wait_for_screen 30 menu.png "" -- "${menu_pixels[@]}" || { cat "$work/ended.err"; exit 1; }
+kill -TERM "$graf_pid"
+wait_for_graf_end 10 "SIGTERM"
+[ "$graf_status" -eq 143 ] && [ ! -s "$work/ended.err" ] ||
+  { echo "the watched replay after SIGTERM: status $graf_status, $(cat "$work/ended.err")"; exit 1; }
 keep_session worked_example "$work/original" demo.grf graf-0001.png
 echo "window session replayed"
