@@ -20,6 +20,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -90,7 +91,8 @@ void note(const char* what) {
 bool due(Step step) {
   if (fault().step != step || g_seen.fetch_add(1) + 1 != fault().nth) return false;
   note("fault\n");
-  if (fault().signal_number != 0) ::kill(::getpid(), fault().signal_number);
+  // To this thread, so that the signal is handled before the step returns.
+  if (fault().signal_number != 0) ::raise(fault().signal_number);
   return fault().error != 0;
 }
 
@@ -162,8 +164,11 @@ ssize_t write(int fd, const void* bytes, size_t size) {
   return n;
 }
 
-// A sync of a new file, done by `sync`, with the fault where it is due.
+// A sync of a new file, done by `sync`, with the fault where it is due. One at a time, so
+// that no other job's sync ends between the one the fault strikes and its signal.
 static int synced(int fd, int (*sync)(int)) {
+  static std::mutex one_at_a_time;
+  const std::lock_guard lock(one_at_a_time);
   const int result = sync(fd);
   if (!isNew(fd)) return result;
   if (g_unsyncable[fd] || due(Step::kSynced)) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# --render within a low descriptor limit: at ulimit -n 7 to 12, 2,000 graphs of which 99
-# cannot be drawn give every drawable picture and exactly the lines of the others, as
-# with no limit, whatever --jobs asks for. Where not one descriptor is left, the graph's
+# --render within a low descriptor limit: at ulimit -n 7 to 12, 2,000 graphs of which 100
+# cannot be drawn give every drawable picture, new or over an old one, and exactly the
+# lines of the others, as with no limit, whatever --jobs asks for. Where not one descriptor is left, the graph's
 # line says so ("Too many files", the numbered error a load meets), and a picture that
 # cannot be made gives the system's reason.
 # needs: png
@@ -22,16 +22,17 @@ for i in $(seq 2000); do
     printf ' 3 \r\njedna\r\n %d \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n' "$i" >"graphs/g$i.grf"
   fi
 done
-want_lines=$(for i in $(seq 2000); do ((i % 20 == 7)) && echo "graphs/g$i.grf: Input past end of file"; done | sort)
+want_lines=$(for i in $(seq 7 20 2000); do echo "graphs/g$i.grf: Input past end of file"; done | sort)
 [ "$(wc -l <<<"$want_lines")" = 100 ] || fail "the fixture has not 100 empty graphs"
 drawable=1900
 
 # The process's own descriptors (standard streams, the signals' pipe) are what they are:
 # each limit is run with nothing else open.
 for limit in 7 8 9 10 11 12; do
+  rm -rf out
+  mkdir out
+  # The second run puts its pictures over the first's.
   for jobs in "" 4; do
-    rm -rf out
-    mkdir out
     status=0
     (ulimit -n "$limit"; exec "$graf" --render graphs/*.grf --out out ${jobs:+--jobs $jobs}) \
       2>stderr </dev/null >/dev/null || status=$?

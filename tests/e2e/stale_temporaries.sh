@@ -23,12 +23,16 @@ plant() {  # FOLDER: the leftovers, a held one among them
 kept() {  # FOLDER: what is left of the leftovers, in one line
   (cd "$1" && ls -A | grep '^\.' | sort | tr '\n' ' ')
 }
+# hold FILE: a process that holds FILE locked until the script ends (its pid in $holder).
+hold() {
+  (exec 9<>"$1" && flock -x 9 && exec sleep 300) </dev/null >/dev/null 2>&1 &
+  holder=$!
+}
 want=".demo.grf.keep .graf-folder .graf-heldheld.png .graf-link .graf-recorded.wav .graftwo "
 
 # A save. The held file is locked the way graf locks its own, by a process that lives on.
 plant saves
-flock saves/.graf-heldheld.png sleep 300 &
-holder=$!
+hold saves/.graf-heldheld.png
 at_exit "kill $holder"
 until ! flock -n saves/.graf-heldheld.png true; do
   kill -0 $holder 2>/dev/null || fail "the lock holder ended"
@@ -42,8 +46,7 @@ echo "a save removed the stale hidden files and kept: $want"
 # --render, into the folder its pictures go to.
 plant pictures
 printf ' 1 \r\nx\r\n 1 \r\n' >g.grf
-flock pictures/.graf-heldheld.png sleep 300 &
-holder=$!
+hold pictures/.graf-heldheld.png
 at_exit "kill $holder"
 until ! flock -n pictures/.graf-heldheld.png true; do
   kill -0 $holder 2>/dev/null || fail "the lock holder ended"
