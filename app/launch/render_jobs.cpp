@@ -1,7 +1,5 @@
 #include "app/launch/render_jobs.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -13,13 +11,9 @@
 
 #include "app/launch/render_graphs.h"
 #include "app/launch/render_plan.h"
-#ifdef _WIN32
-#include "host/windows/end_signals.h"
-#else
-#include "host/posix/end_signals.h"
-#endif
 #include "host/frame/png_writer.h"
-#include "host/system/descriptor_room.h"
+#include "host/system/end_signals.h"
+#include "host/system/process_limits.h"
 #include "host/system/stale_temporaries.h"
 #include "host/text/printable_text.h"
 
@@ -273,15 +267,7 @@ class Pipeline {
 }  // namespace
 
 unsigned availableCores() {
-#ifdef __linux__
-  // The cores taskset or a container leaves the process, not all the machine has.
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
-  }
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
+  return host::availableCores();
 }
 
 int renderGraphs(const std::vector<std::string>& graphs, const std::filesystem::path& out_dir,

@@ -12,11 +12,11 @@
 
 #include "host/frame/run_records.h"
 #include "host/host.h"
-#include "host/posix/posix_files.h"
-#include "host/posix/process_streams.h"
-#include "host/posix/real_clock.h"
 #include "host/sound/tone_choice.h"
 #include "host/sound/wav_writer.h"
+#include "host/system/files.h"
+#include "host/system/process_streams.h"
+#include "host/system/real_clock.h"
 #include "host/terminal/held_streams.h"
 #include "host/terminal/terminal_screen.h"
 
@@ -69,7 +69,7 @@ class TerminalHost {
   RunRecords records_;
   TerminalScreen screen_;
   std::unique_ptr<ToneOutput> tone_;  // ends before the recording is closed
-  PosixFiles files_;
+  SystemFiles files_;
   Host host_;
   bool finished_ = false;
   bool records_whole_ = true;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "host/posix/end_signals.h"
+#include "host/system/end_signals.h"
 #include "host/terminal/terminal_keys.h"
 #include "host/text/clipboard_text.h"
 #include "host/text/unicode_to_cp437.h"

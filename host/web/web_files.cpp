@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kDriveC = "/c";
 
-// The folder exists and holds the page's files before PosixFiles opens it.
+// The folder exists and holds the page's files before SystemFiles opens it.
 const char* restoredDriveC() {
   graf_web_restore_files(kDriveC);
   return kDriveC;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/host_files.h"
-#include "host/posix/posix_files.h"
+#include "host/system/files.h"
 
 namespace graf::host {
 
@@ -44,7 +44,7 @@ class WebFiles final : public HostFiles {
   void import(std::string_view name, std::string_view bytes);
 
  private:
-  PosixFiles files_;
+  SystemFiles files_;
   std::set<FileHandle> written_;
 };
 

@@ -6,10 +6,10 @@
 #include <chrono>
 
 #include "host/frame/picture_fit.h"
+#include "host/system/end_signals.h"
+#include "host/system/windows/wide_names.h"
 #include "host/text/clipboard_text.h"
 #include "host/text/unicode_to_cp437.h"
-#include "host/windows/end_signals.h"
-#include "host/windows/wide_names.h"
 #include "host/windows/win32_keymap.h"
 
 namespace graf::host {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "host/headless/captured_streams.h"
-#include "host/posix/real_clock.h"
+#include "host/system/real_clock.h"
 
 namespace graf::host {
 namespace {
