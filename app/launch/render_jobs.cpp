@@ -35,11 +35,10 @@ std::set<std::filesystem::path> pictureFolders(const std::vector<RenderTask>& ta
 }
 
 // A picture holds two descriptors from the moment its file is made until it is in place:
-// its folder and its file. A graph being read holds one, and only before its picture.
+// its folder and its file; while it is renamed into place, a third for a moment. A graph
+// being read holds one, and only before its picture.
 constexpr std::size_t kDescriptorsPerPicture = 2;
-// Kept free beside the pictures: the folders' syncs at the end, and the duplicate a
-// picture being put in place holds for a moment (one per placing job).
-constexpr std::size_t kDescriptorsKept = 1;
+constexpr std::size_t kDescriptorsWhilePlacing = 1;
 // One sync makes at most this many pictures of a job last: enough that the disk's cost is
 // shared by many, few enough that the renames follow the drawing closely.
 constexpr std::size_t kMostPicturesPerSync = 64;
@@ -61,16 +60,17 @@ Layout layoutFor(unsigned jobs, std::optional<std::size_t> free_descriptors) {
     layout.placers = jobs;
     return layout;
   }
-  const std::size_t room = *free_descriptors > kDescriptorsKept ? *free_descriptors - kDescriptorsKept : 0;
-  // One job draws even where nothing is left: its failures then say why.
-  layout.drawers =
-      static_cast<unsigned>(std::clamp<std::size_t>(room / kDescriptorsPerPicture, 1, jobs));
-  const std::size_t left = room - std::min(room, layout.drawers * kDescriptorsPerPicture);
-  // Each placing job holds one descriptor more while it puts a picture in place.
+  const std::size_t room = *free_descriptors;
+  // A job that draws may have to put its own picture in place. One job draws even where
+  // nothing is left: its failures then say why.
+  constexpr std::size_t kPerDrawer = kDescriptorsPerPicture + kDescriptorsWhilePlacing;
+  layout.drawers = static_cast<unsigned>(std::clamp<std::size_t>(room / kPerDrawer, 1, jobs));
+  const std::size_t left = room - std::min(room, layout.drawers * kPerDrawer);
   for (unsigned placers = layout.drawers; placers > 0; --placers) {
-    if (left <= placers) continue;
-    const std::size_t waiting = std::min<std::size_t>(
-        (left - placers) / kDescriptorsPerPicture, kMostPicturesPerSync * layout.drawers);
+    if (left <= placers * kDescriptorsWhilePlacing) continue;
+    const std::size_t waiting =
+        std::min<std::size_t>((left - placers * kDescriptorsWhilePlacing) / kDescriptorsPerPicture,
+                              kMostPicturesPerSync * layout.drawers);
     if (waiting < placers) continue;
     layout.placers = placers;
     layout.waiting = waiting;
@@ -153,9 +153,8 @@ class Pipeline {
       {
         std::unique_lock lock(mutex_);
         if (wait) {
-          changed_.wait(lock, [&] {
-            return outcomes_[reported_].done || (drawers_ == 0 && placers_ == 0);
-          });
+          changed_.wait(
+              lock, [&] { return outcomes_[reported_].done || (drawers_ == 0 && placers_ == 0); });
         }
         if (!outcomes_[reported_].done) break;
         outcome = std::move(outcomes_[reported_]);

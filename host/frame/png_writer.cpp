@@ -47,33 +47,54 @@ struct PngEncoder::State {
   bool ready = false;
   std::vector<std::uint8_t> raw = std::vector<std::uint8_t>(kRawBytes);
   std::vector<std::uint8_t> png;
+  uLong adler = 1;
 
   State() {
-    ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
+    // A raw deflate stream: the zlib header and its Adler-32 are written here, since the
+    // checksum of a row equal to the one above is a sum, not a pass over its bytes.
+    ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
     if (ready) png.reserve(64 + deflateBound(&stream, kRawBytes));
   }
   ~State() {
     if (ready) deflateEnd(&stream);
   }
 
+  // The rows as PNG has them, each the difference from the one above, with their Adler-32.
   void filterRows(const Frame& frame) {
-    std::array<std::uint8_t, kRowBytes - 1> above{};
+    constexpr uLong kAdlerBase = 65521;
+    std::uint32_t a = 1, b = 0;
     for (std::size_t y = 0; y < kFrameHeightPx; ++y) {
       const std::uint8_t* pixels = frame.data() + y * kFrameWidthPx;
       std::uint8_t* row = raw.data() + y * kRowBytes;
       row[0] = kFilterUp;
-      for (std::size_t x = 0; x < above.size(); ++x) {
+      if (y > 0 && std::memcmp(pixels, pixels - kFrameWidthPx, kFrameWidthPx) == 0) {
+        // Most rows of a chart repeat the one above: all zeros after the filter byte.
+        std::memset(row + 1, 0, kRowBytes - 1);
+        a = (a + kFilterUp) % kAdlerBase;
+        b = static_cast<std::uint32_t>((b + kRowBytes * a) % kAdlerBase);
+        continue;
+      }
+      const std::uint8_t* above = pixels - kFrameWidthPx;
+      for (std::size_t x = 0; x < kRowBytes - 1; ++x) {
         // A colour number above 15 would index past the palette; mask it like the hardware.
         const auto packed =
             static_cast<std::uint8_t>(((pixels[2 * x] & 0x0F) << 4) | (pixels[2 * x + 1] & 0x0F));
-        row[1 + x] = static_cast<std::uint8_t>(packed - above[x]);
-        above[x] = packed;
+        const auto packed_above = y == 0 ? std::uint8_t{0}
+                                         : static_cast<std::uint8_t>(((above[2 * x] & 0x0F) << 4) |
+                                                                     (above[2 * x + 1] & 0x0F));
+        row[1 + x] = static_cast<std::uint8_t>(packed - packed_above);
       }
+      const uLong sums = adler32((static_cast<uLong>(b) << 16) | a, row, kRowBytes);
+      a = sums & 0xFFFF;
+      b = (sums >> 16) & 0xFFFF;
     }
+    adler = (static_cast<uLong>(b) << 16) | a;
   }
 
   bool compressInto(std::vector<std::uint8_t>& out) {
     if (deflateReset(&stream) != Z_OK) return false;
+    // The zlib header of a 32 KB window at the fastest level.
+    out.insert(out.end(), {0x78, 0x01});
     const std::size_t start = out.size();
     out.resize(start + deflateBound(&stream, kRawBytes));
     stream.next_in = raw.data();
@@ -82,6 +103,7 @@ struct PngEncoder::State {
     stream.avail_out = static_cast<uInt>(out.size() - start);
     const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
     out.resize(start + stream.total_out);
+    putBigEndian(out, static_cast<std::uint32_t>(adler));
     return done;
   }
 

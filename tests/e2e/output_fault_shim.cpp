@@ -7,8 +7,8 @@
 //   closed   its close
 // and WHAT is a signal number, sent to the process itself, or EIO or ENOSPC, the step's
 // result instead (a failing close still closes). A file whose sync failed fails every
-// later sync too, as a file whose data the disk could not take does. GRAF_TEST_FAULT_LOG, if set, gets a
-// line when the fault happens, so that the test knows the step was reached.
+// later sync too, as a file whose data the disk could not take does. GRAF_TEST_FAULT_LOG, if set,
+// gets a line when the fault happens, so that the test knows the step was reached.
 
 #include <dlfcn.h>
 #include <fcntl.h>
