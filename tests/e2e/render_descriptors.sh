@@ -28,11 +28,13 @@ drawable=1900
 
 # The process's own descriptors (standard streams, the signals' pipe) are what they are:
 # each limit is run with nothing else open, as from a shell (ctest hands its scripts more).
-alone() {  # COMMAND...: run with only the standard streams open
+alone() {  # LIMIT COMMAND...: run with only the standard streams open, under ulimit -n LIMIT
   local fd
   for fd in $(ls /proc/$BASHPID/fd); do
-    ((fd > 2)) && eval "exec $fd>&-" 2>/dev/null
+    ((fd > 2)) && eval "exec $fd>&-"
   done
+  ulimit -n "$1"
+  shift
   exec "$@"
 }
 for limit in 7 8 9 10 11 12; do
@@ -41,7 +43,7 @@ for limit in 7 8 9 10 11 12; do
   # The second run puts its pictures over the first's.
   for jobs in "" 4; do
     status=0
-    (ulimit -n "$limit"; alone "$graf" --render graphs/*.grf --out out ${jobs:+--jobs $jobs}) \
+    (alone "$limit" "$graf" --render graphs/*.grf --out out ${jobs:+--jobs $jobs}) \
       2>stderr </dev/null >/dev/null || status=$?
     what="ulimit -n $limit${jobs:+, --jobs $jobs}"
     [ "$status" = 1 ] || fail "$what: status $status"
@@ -55,11 +57,11 @@ done
 # No descriptor for the graph, then none for its picture.
 printf ' 1 \r\nx\r\n 1 \r\n' >a.grf
 status=0
-(ulimit -n 5; alone "$graf" --render a.grf) 2>stderr </dev/null >/dev/null || status=$?
+(alone 5 "$graf" --render a.grf) 2>stderr </dev/null >/dev/null || status=$?
 [ "$status" = 1 ] && [ "$(cat stderr)" = "a.grf: Too many files" ] ||
   fail "ulimit -n 5: status $status, $(cat stderr)"
 status=0
-(ulimit -n 6; alone "$graf" --render a.grf) 2>stderr </dev/null >/dev/null || status=$?
+(alone 6 "$graf" --render a.grf) 2>stderr </dev/null >/dev/null || status=$?
 [ "$status" = 1 ] && [ "$(cat stderr)" = "a.grf: cannot write a.png: Too many open files" ] ||
   fail "ulimit -n 6: status $status, $(cat stderr)"
 [ ! -e a.png ] || fail "ulimit -n 6 left a.png"
