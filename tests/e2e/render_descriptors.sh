@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --render within a low descriptor limit: at ulimit -n 7 to 12, 2,000 graphs of which 100
 # cannot be drawn give every drawable picture, new or over an old one, and exactly the
-# lines of the others, as with no limit, whatever --jobs asks for. Where not one descriptor is left, the graph's
+# lines of the others, as with no limit, whatever --jobs asks for; at 40, where pictures
+# wait for their batch's sync, the waiting ones stay within the limit too. Where not one descriptor is left, the graph's
 # line says so ("Too many files", the numbered error a load meets), and a picture that
 # cannot be made gives the system's reason.
 # needs: png
@@ -37,7 +38,7 @@ alone() {  # LIMIT COMMAND...: run with only the standard streams open, under ul
   shift
   exec "$@"
 }
-for limit in 7 8 9 10 11 12; do
+for limit in 7 8 9 10 11 12 40; do
   rm -rf out
   mkdir out
   # The second run puts its pictures over the first's.
