@@ -164,15 +164,21 @@ bool FileReplacement::replaceTarget(DirectorySync directory_sync) {
 }
 
 FileReplacement::Placed FileReplacement::placeNew(const std::string& name) {
-  if (!syncFile() || !closeFile()) return Placed::kFailed;
+  if (!syncFile()) return Placed::kFailed;
   if (!Side::rename(*this, name, false)) {
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return Placed::kNameTaken;
     fail(error);
     return Placed::kFailed;
   }
-  placed_ = true;
   temporary_name_.clear();
+  // Still open while a taken name leaves it for another; a failing close takes back the
+  // new name, which was free a moment ago.
+  if (!closeFile()) {
+    DeleteFileW((directory_ / utf8ToWide(name)).c_str());
+    return Placed::kFailed;
+  }
+  placed_ = true;
   return Placed::kPlaced;
 }
 
