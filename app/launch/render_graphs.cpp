@@ -78,7 +78,7 @@ std::vector<std::optional<std::string>> putInPlace(std::span<DrawnChart> charts)
   for (DrawnChart& chart : charts) {
     if (chart.file) files.push_back(chart.file.get());
   }
-  host::FileReplacement::syncTogether(files);
+  if (!ending()) host::FileReplacement::syncTogether(files);
   for (std::size_t i = 0; i < charts.size(); ++i) {
     DrawnChart& chart = charts[i];
     if (chart.failure || !chart.file) {

@@ -92,6 +92,9 @@ class FileReplacement {
   std::string temporary_name_;  // empty while the file has no name
   bool placed_ = false;
   bool synced_ = false;  // its data made lasting already (syncTogether)
+  // POSIX: when the new file was opened (steady clock, ns): a file system's sync reports
+  // the failures since the file it is asked through was opened.
+  std::int64_t opened_ns_ = 0;
   SystemError error_ = 0;
 };
 

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "host/system/posix/locked_temporaries.h"
 #include "host/system/temporary_name.h"
@@ -101,6 +105,7 @@ bool FileReplacement::replaceTarget(DirectorySync directory_sync) {
 void FileReplacement::openTemporary(const std::filesystem::path& directory,
                                     std::string_view extension, Temporary temporary) {
   const std::string dir = directory.empty() ? std::string(".") : directory.string();
+  opened_ns_ = std::chrono::steady_clock::now().time_since_epoch().count();
   directory_handle_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory_handle_ < 0) {
     fail(errno);
@@ -174,19 +179,44 @@ bool FileReplacement::syncFile() {
 }
 
 void FileReplacement::syncTogether(std::span<FileReplacement* const> files) {
-  if (files.empty()) return;
-#ifdef __linux__
-  // One sync of the whole file system writes every file's data at once, far fewer
-  // journal commits than a sync per file; it fails if any data of the file system
-  // failed to be written since the first file was opened, and then each file is synced
-  // by itself to find the ones that did.
-  FileReplacement* first = files.front();
-  if (first->file_ >= 0 && !first->failed() && !first->in_place_ && ::syncfs(first->file_) == 0) {
-    for (FileReplacement* file : files) file->synced_ = true;
-    return;
+  // A target written into as it is (a device, a pipe) syncs as it can when it is placed.
+  std::vector<FileReplacement*> replacing;
+  for (FileReplacement* file : files) {
+    if (file->file_ >= 0 && !file->failed() && !file->in_place_) replacing.push_back(file);
   }
+#ifdef __linux__
+  // One sync of a whole file system writes every file's data on it at once, far fewer
+  // journal commits than a sync per file. It fails if any data of that file system failed
+  // to be written since the file it is asked through was opened (the batch's earliest
+  // there), and then each of its files is synced by itself to find the ones whose data
+  // was lost.
+  std::vector<std::pair<dev_t, std::vector<FileReplacement*>>> systems;
+  for (FileReplacement* file : replacing) {
+    struct stat st {};
+    if (::fstat(file->file_, &st) != 0) {
+      file->syncFile();
+      continue;
+    }
+    auto same = std::find_if(systems.begin(), systems.end(),
+                             [&](const auto& system) { return system.first == st.st_dev; });
+    if (same == systems.end()) same = systems.insert(systems.end(), {st.st_dev, {}});
+    same->second.push_back(file);
+  }
+  for (auto& [device, on_it] : systems) {
+    const FileReplacement* earliest = *std::min_element(
+        on_it.begin(), on_it.end(), [](auto* a, auto* b) { return a->opened_ns_ < b->opened_ns_; });
+    const bool synced = ::syncfs(earliest->file_) == 0;
+    for (FileReplacement* file : on_it) {
+      if (synced) {
+        file->synced_ = true;
+      } else {
+        file->syncFile();
+      }
+    }
+  }
+#else
+  for (FileReplacement* file : replacing) file->syncFile();
 #endif
-  for (FileReplacement* file : files) file->syncFile();
 }
 
 bool FileReplacement::Side::nameNamelessFile(FileReplacement& file, const std::string& name) {
