@@ -135,6 +135,9 @@ TEST_F(FileReplacementTest, ALinkIsFollowedSoTheFileItNamesIsReplaced) {
 // thread of its own, so that a wait fails the test instead of hanging it; a reader of the
 // test's own then ends that wait.
 TEST_F(FileReplacementTest, AFifoThatNobodyReadsIsRefusedAtOnce) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system passed through to WebAssembly makes no FIFOs";
+#endif
   const fs::path fifo = dir_ / "fifo.png";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto opening = std::async(std::launch::async, [&] {
