@@ -254,7 +254,7 @@ void TerminalScreen::handlePaste(const std::string& pasted) {
   if (rest == "\r\n" || rest == "\n" || rest == "\r") rest = {};
   const bool cut =
       !rest.empty() ||
-      utf8ToCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
+      utf8ToTypedCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
   for (const char code : keys) queueKey({static_cast<std::uint8_t>(code), 0});
   if (cut) ringBell();
 }

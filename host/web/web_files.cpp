@@ -38,6 +38,11 @@ void WebFiles::import(std::string_view name, std::string_view bytes) {
   graf_web_store_file(kDriveC, host_name.c_str(), bytes.data(), bytes.size());
 }
 
+void WebFiles::remove(std::string_view name) {
+  if (!isPlainFileName(name)) return;
+  graf_web_remove_file(kDriveC, lowerCaseAscii(name).c_str());
+}
+
 bool isPlainFileName(std::string_view name) {
   if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
   for (const char c : name) {

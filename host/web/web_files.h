@@ -42,6 +42,8 @@ class WebFiles final : public HostFiles {
   // A file the page imported (or another tab saved) while the program runs; a name that
   // is not a plain file name of the folder is ignored.
   void import(std::string_view name, std::string_view bytes);
+  // A file the user deleted on the page; the same names as import.
+  void remove(std::string_view name);
 
  private:
   SystemFiles files_;

@@ -307,7 +307,7 @@ void GdiWindow::handleCharacter(wchar_t unit) {
     ch = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (unit - 0xDC00);
   }
   high_surrogate_ = 0;
-  for (const char code : mapTypedCharacter(ch)) queueKey({static_cast<std::uint8_t>(code), 0});
+  if (const auto key = mapTypedCharacter(ch)) queueKey(*key);
 }
 
 bool GdiWindow::handleClipboardKey(unsigned virtual_key, bool repeat) {
