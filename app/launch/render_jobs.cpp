@@ -57,7 +57,7 @@ Layout layoutFor(unsigned jobs, std::optional<std::size_t> free_descriptors) {
   if (!free_descriptors) {
     layout.drawers = jobs;
     layout.waiting = kMostPicturesPerSync * jobs;
-    layout.placers = jobs;
+    layout.placers = jobs == 1 ? 0 : jobs;
     return layout;
   }
   const std::size_t room = *free_descriptors;
@@ -66,6 +66,11 @@ Layout layoutFor(unsigned jobs, std::optional<std::size_t> free_descriptors) {
   constexpr std::size_t kPerDrawer = kDescriptorsPerPicture + kDescriptorsWhilePlacing;
   layout.drawers = static_cast<unsigned>(std::clamp<std::size_t>(room / kPerDrawer, 1, jobs));
   const std::size_t left = room - std::min(room, layout.drawers * kPerDrawer);
+  if (jobs == 1) {
+    // One job is one thread: it puts its pictures in place itself, a batch at a time.
+    layout.waiting = std::min(left / kDescriptorsPerPicture, kMostPicturesPerSync);
+    return layout;
+  }
   for (unsigned placers = layout.drawers; placers > 0; --placers) {
     if (left <= placers * kDescriptorsWhilePlacing) continue;
     const std::size_t waiting =
