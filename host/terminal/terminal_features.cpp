@@ -95,6 +95,8 @@ ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env
   if (features.truecolour) return ColourDepth::kTrueColour;
   // A VT100 shows coloured blanks as blanks: its bars must be reverse video.
   if (terminfo_colours && *terminfo_colours < 8 && !tmux) return ColourDepth::kNone;
+  // A direct-colour entry (xterm-direct, tmux-direct) is the user's own choice of TERM.
+  if (terminfo_colours && *terminfo_colours >= kDirectColours) return ColourDepth::kTrueColour;
   if (says_truecolour && !tmux) return ColourDepth::kTrueColour;
   const std::string_view term = value("TERM");
   if (tmux || term.find("256color") != std::string_view::npos ||

@@ -58,7 +58,8 @@ std::optional<ColourDepth> parseColourDepth(std::string_view text);
 // COLORTERM says so (under tmux, which sets it in every pane, only when the terminal
 // confirms it); 256 where TERM or tmux says so; else the 16 standard colours.
 // `terminfo_colours` is what the terminal's terminfo entry says (nothing when it has none):
-// fewer than 8 is no colour, whatever COLORTERM says; 256 or more the 256-colour table.
+// fewer than 8 is no colour, whatever COLORTERM says; 2^24 or more 24-bit colour; 256 or
+// more the 256-colour table.
 ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env,
                               const TerminalFeatures& features,
                               std::optional<ColourDepth> override_depth,

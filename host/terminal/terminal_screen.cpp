@@ -111,7 +111,7 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   }
   session_.setModes(modes, restore);
   writer_.emplace(chooseColourDepth(environment, features_, options_.colours, profile_.colours),
-                  palette, charset_);
+                  palette, charset_, profile_.back_colour_erase);
   decomposer_.setBlocks(options_.blocks.value_or(
       charset_ == Charset::kAscii ? BlockElements::kCells : blockElementsFor(environment)));
   noteCharset();
@@ -140,6 +140,9 @@ std::string TerminalScreen::chooseModes(std::string& restore) const {
   }
   enter += kBracketedPasteOn;
   restore = kBracketedPasteOff + restore;
+  // Some terminals (st) send Ins, Del and Ctrl+End as editing commands unless it is on.
+  enter += profile_.keypad_on;
+  restore = profile_.keypad_off + restore;
   if (profile_.cursor_shapes) restore = kCursorShapeDefault + restore;
   return enter;
 }
