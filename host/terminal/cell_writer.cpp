@@ -88,8 +88,8 @@ void CellWriter::erase(const CellGrid& cells, std::string& out) {
   }
   std::array<int, 16> uses{};
   for (const Cell& cell : cells) ++uses[cell.bg & 15u];
-  const auto commonest = static_cast<std::uint8_t>(
-      std::max_element(uses.begin(), uses.end()) - uses.begin());
+  const auto commonest =
+      static_cast<std::uint8_t>(std::max_element(uses.begin(), uses.end()) - uses.begin());
   const Cell blank{U' ', commonest, commonest};
   setColours(blank, out);
   out += "\x1b[2J";

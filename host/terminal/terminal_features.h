@@ -23,6 +23,8 @@ struct TerminalFeatures {
   bool sixel = false;            // device attribute 4
   bool answered = false;         // the device attributes came: nothing more will
   std::optional<CellSize> cell;  // the character cell in pixels (CSI 16 t)
+  // The largest sixel image it shows (XTSMGRAPHICS), where it says.
+  std::optional<GraphicsLimit> graphics_limit;
   // xterm's modifyOtherKeys level as the terminal reports it (XTQMODKEYS); nothing when
   // it does not know the mode.
   std::optional<int> modify_other_keys;
@@ -37,8 +39,9 @@ struct TerminalFeatures {
 
 // The queries, in one write; the device attributes come last. With `width_probe`, one
 // ambiguous-width character is printed at the top-left corner and the cursor position
-// asked for after it.
-std::string featureQueries(bool width_probe = false);
+// asked for after it; with `graphics`, the sixel graphics' limit is asked for too (only
+// then: a terminal that knows no private form of CSI S may scroll).
+std::string featureQueries(bool width_probe = false, bool graphics = false);
 // The question about the cell size alone (asked again after a resize).
 inline constexpr const char* kCellSizeQuery = "\x1b[16t";
 

@@ -30,8 +30,8 @@ struct TerminalProfile {
   // What terminfo says (RGB or Tc count as 2^24); nothing for a terminal it does not know.
   std::optional<int> colours;
   bool alternate_screen = true;
-  bool cursor_shapes = false;      // DECSCUSR known to work
-  bool back_colour_erase = false;  // an erase with a background set fills with it
+  bool cursor_shapes = false;         // DECSCUSR known to work
+  bool back_colour_erase = false;     // an erase with a background set fills with it
   std::string keypad_on, keypad_off;  // smkx and rmkx, sent only where terminfo has them
 };
 

@@ -95,7 +95,7 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   session_.setModes(enter, restore);
   session_.enter();
   // The width probe only matters where UTF-8 is sent at all.
-  askFeatures(charset_ == Charset::kUtf8);
+  askFeatures(charset_ == Charset::kUtf8, options_.drawing != TerminalDrawing::kCells);
   if (features_.wide_ambiguous() && !options_.charset) charset_ = Charset::kAscii;
   std::string modes = enter;
   // Push only the modes that will be popped.
@@ -115,11 +115,17 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   decomposer_.setBlocks(options_.blocks.value_or(
       charset_ == Charset::kAscii ? BlockElements::kCells : blockElementsFor(environment)));
   noteCharset();
-  pixels_ = options_.drawing != TerminalDrawing::kCells && features_.sixel;
+  const std::optional<GraphicsLimit> limit = features_.graphics_limit;
+  const bool limit_too_small = limit && !limit->holdsFrame();
+  pixels_ = options_.drawing != TerminalDrawing::kCells && features_.sixel && !limit_too_small;
   if (options_.drawing == TerminalDrawing::kPixels && !pixels_) {
     // Printed after the restore, with the rest of what was held.
     streams_.writeError(
-        "graf: this terminal does not show sixel graphics; the screen was drawn as cells\n");
+        !features_.sixel
+            ? "graf: this terminal does not show sixel graphics; the screen was drawn as cells\n"
+            : "graf: this terminal shows sixel images of at most " + std::to_string(limit->width) +
+                  "x" + std::to_string(limit->height) +
+                  " pixels, fewer than the screen's 640x480; the screen was drawn as cells\n");
   }
   takeCellSize();
   clear_ = true;
@@ -167,9 +173,9 @@ void TerminalScreen::takeCellSize() {
   pacing_.changedAll();
 }
 
-void TerminalScreen::askFeatures(bool width_probe) {
+void TerminalScreen::askFeatures(bool width_probe, bool graphics) {
   if (width_probe) decoder_.expectPositionReport();
-  session_.write(featureQueries(width_probe));
+  session_.write(featureQueries(width_probe, graphics));
   const Nanos until = clock_.now() + kAnswerTimeout;
   while (!features_.answered && !session_.restored()) {
     const Nanos now = clock_.now();
@@ -275,7 +281,8 @@ void TerminalScreen::discardTypedWhileStopped() {
 }
 
 bool TerminalScreen::fits(const TerminalSize& size) const {
-  if (pixels_) return placePixels(cell_, size.rows, size.columns).scale > 0;
+  if (pixels_)
+    return placePixels(cell_, size.rows, size.columns, features_.graphics_limit).scale > 0;
   return size.rows >= kTextRows && size.columns >= kTextColumns;
 }
 
@@ -283,7 +290,8 @@ std::string TerminalScreen::tooSmallLine(const TerminalSize& size) const {
   int rows = kTextRows, columns = kTextColumns;
   std::string what;
   if (pixels_) {
-    const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+    const PixelPlacement placed =
+        placePixels(cell_, size.rows, size.columns, features_.graphics_limit);
     rows = placed.rows_needed;
     columns = placed.columns_needed;
     what = " for its pixels";
@@ -384,7 +392,8 @@ void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& s
     too_small_shown_ = false;
   }
   if (!sent.any()) return;
-  const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+  const PixelPlacement placed =
+      placePixels(cell_, size.rows, size.columns, features_.graphics_limit);
   out += "\x1b[" + std::to_string(placed.top) + ";" + std::to_string(placed.left) + "H";
   appendSixel(*frame_, *palette_, placed.scale, sent, out);
 }

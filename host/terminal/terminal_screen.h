@@ -63,7 +63,7 @@ class TerminalScreen final : public Display, public QueuedKeys {
   void pump() override;
 
  private:
-  void askFeatures(bool width_probe);
+  void askFeatures(bool width_probe, bool graphics);
   std::string chooseModes(std::string& restore) const;
   void noteCharset();
   void readInput(int timeout_ms);

@@ -203,8 +203,8 @@ TEST(TerminalCells, WholeCellBarsAreRectanglesForEveryColumnCount) {
       // Its cells: those whose middle lies inside the bar, as its block edges round.
       for (int row = 1; row < 27; ++row) {
         for (int column = 0; column < 80; ++column) {
-          const bool inside = x0 < column * 8 + 4 && column * 8 + 4 < x1 && y0 < row * 16 + 8 &&
-                              row * 16 + 8 < y1;
+          const bool inside =
+              x0 < column * 8 + 4 && column * 8 + 4 < x1 && y0 < row * 16 + 8 && row * 16 + 8 < y1;
           const Cell cell = cells.cellAt(frame, row, column);
           ASSERT_EQ(cell.bg == colour, inside) << name << ": cell " << row << "," << column;
           if (inside) {

@@ -174,7 +174,8 @@ TEST(CellShapes, WholeCellsInTheColourThatCoversMost) {
           {"left 5 columns", shape('r', '.', [](int x, int) { return x < 5; }), {U' ', 4, 4}},
           // Code page 437's own half blocks are shapes too, not text; an edge on the
           // cell's middle takes it in neither way round.
-          {"a lower half and a row", shape('g', '.', [](int, int y) { return y >= 7; }),
+          {"a lower half and a row",
+           shape('g', '.', [](int, int y) { return y >= 7; }),
            {U' ', 2, 2}},
           {"a lower half", shape('g', '.', [](int, int y) { return y >= 8; }), {U' ', 0, 0}},
           {"an upper half", shape('g', '.', [](int, int y) { return y < 8; }), {U' ', 0, 0}},
@@ -185,14 +186,18 @@ TEST(CellShapes, WholeCellsInTheColourThatCoversMost) {
           {"a corner of 5x10",
            shape('g', '.', [](int x, int y) { return x >= 3 && y < 10; }),
            {U' ', 2, 2}},
-          {"a corner of 4x10", shape('g', '.', [](int x, int y) { return x >= 4 && y < 10; }),
+          {"a corner of 4x10",
+           shape('g', '.', [](int x, int y) { return x >= 4 && y < 10; }),
            {U' ', 0, 0}},
-          {"a corner of 5x8", shape('g', '.', [](int x, int y) { return x < 5 && y >= 8; }),
+          {"a corner of 5x8",
+           shape('g', '.', [](int x, int y) { return x < 5 && y >= 8; }),
            {U' ', 0, 0}},
           // Not a rectangle: the colour that covers most.
-          {"a diagonal", shape('g', '.', [](int x, int y) { return x < 4 ? y < 8 : y >= 8; }),
+          {"a diagonal",
+           shape('g', '.', [](int x, int y) { return x < 4 ? y < 8 : y >= 8; }),
            {U' ', 0, 0}},
-          {"text over a bar", shape('w', 'g', [](int x, int y) { return x == 2 && y > 3; }),
+          {"text over a bar",
+           shape('w', 'g', [](int x, int y) { return x == 2 && y > 3; }),
            {U' ', 2, 2}},
       });
 }

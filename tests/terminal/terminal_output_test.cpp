@@ -197,7 +197,8 @@ TEST(TerminalOutput, WithBackColourEraseTheFirstFrameIsAnEraseAndTheCellsThatDif
   for (const ColourDepth depth : {ColourDepth::k256, ColourDepth::k16}) {
     std::string plain, erased;
     host::CellWriter(depth, palette).appendChanges(cells, 3, 11, plain);
-    host::CellWriter(depth, palette, host::Charset::kUtf8, true).appendChanges(cells, 3, 11, erased);
+    host::CellWriter(depth, palette, host::Charset::kUtf8, true)
+        .appendChanges(cells, 3, 11, erased);
     ModelTerminal t;
     t.top = 3;
     t.left = 11;
@@ -206,10 +207,10 @@ TEST(TerminalOutput, WithBackColourEraseTheFirstFrameIsAnEraseAndTheCellsThatDif
     EXPECT_LT(erased.size(), plain.size()) << static_cast<int>(depth);
     // The cleared screen graf starts with is the erase alone.
     std::string blank;
-    host::CellWriter(depth, palette, host::Charset::kUtf8, true).appendChanges(CellGrid{}, 3, 11,
-                                                                                blank);
-    EXPECT_EQ(blank, depth == ColourDepth::k16 ? "\x1b[0m\x1b[40m\x1b[2J"
-                                               : "\x1b[0m\x1b[48;5;16m\x1b[2J");
+    host::CellWriter(depth, palette, host::Charset::kUtf8, true)
+        .appendChanges(CellGrid{}, 3, 11, blank);
+    EXPECT_EQ(blank,
+              depth == ColourDepth::k16 ? "\x1b[0m\x1b[40m\x1b[2J" : "\x1b[0m\x1b[48;5;16m\x1b[2J");
   }
 }
 

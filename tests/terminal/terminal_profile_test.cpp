@@ -39,8 +39,8 @@ std::optional<TerminfoEntry> infocmpEntry(const std::string& name) {
   entry.reverse_video = has("rev");
   entry.cursor_shapes = has("Ss");
   entry.back_colour_erase = text.find("\tbce,") != std::string::npos;
-  entry.direct_colour = text.find("\tRGB") != std::string::npos ||
-                        text.find("\tTc,") != std::string::npos;
+  entry.direct_colour =
+      text.find("\tRGB") != std::string::npos || text.find("\tTc,") != std::string::npos;
   if (const std::size_t at = text.find("\tcolors#"); at != std::string::npos) {
     entry.colours = static_cast<int>(std::strtol(text.c_str() + at + 8, nullptr, 0));
   }

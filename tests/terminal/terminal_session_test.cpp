@@ -270,30 +270,70 @@ TEST_F(TerminalSession, PixelsWhereAskedForPlacedAtTheirScale) {
     std::string drawing;
     int rows, columns;
     std::vector<ModelTerminal::Image> images;  // the first image only
+    int limit_width = 0, limit_height = 0;     // the graphics limit it reports
   } cases[] = {
       {"--terminal=cells", 31, 80, {}},
       {"--terminal=pixels", 31, 80, {{1, 1, 640, 480}}},
       // 800 x 544 pixels above the last row: scale 1, 10 cells and 2 rows in.
       {"--terminal=auto", 35, 100, {{3, 11, 640, 480}}},
       {"--terminal=pixels", 62, 160, {{1, 1, 1280, 960}}},
+      // Scale 2 fits the window, not the limit: scale 1, centred.
+      {"--terminal=pixels", 62, 160, {{16, 41, 640, 480}}, 1000, 988},
+      {"--terminal=pixels", 62, 160, {{1, 1, 1280, 960}}, 1920, 1080},
+      // Not even scale 1 fits the limit: cells, and a note says so.
+      {"--terminal=pixels", 62, 160, {}, 600, 400},
   };
   for (const auto& c : cases) {
     PtyRun run(options({c.drawing}, {}, c.rows, c.columns));
     run.terminal().sixel = true;
     run.terminal().cell_width = 8;
     run.terminal().cell_height = 16;
-    ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bytes > 2000; })) << c.drawing;
+    run.terminal().graphics_width = c.limit_width;
+    run.terminal().graphics_height = c.limit_height;
+    // The banner, as text or in an image.
+    ASSERT_TRUE(run.waitUntil([&] {
+      return !run.terminal().images.empty() ||
+             run.terminal().text().find("WELCOME") != std::string::npos;
+    })) << c.drawing;
     // F12: the break, then keys until the prompt for one (drawn as pixels) takes one.
     run.type("\x1b[24~");
     for (int i = 0; i < 40 && !run.waitForExit(0.5); ++i) run.type("x");
     ASSERT_EQ(run.waitForExit(), 0) << c.drawing;
     const auto& images = run.terminal().images;
     ASSERT_EQ(images.empty(), c.images.empty()) << c.drawing << " " << c.rows << "x" << c.columns;
+    if (c.limit_width > 0 && images.empty()) {
+      EXPECT_NE(run.terminal().text().find("at most 600x400 pixels"), std::string::npos)
+          << run.terminal().text();
+    }
     if (images.empty()) continue;
     EXPECT_EQ(images[0].row, c.images[0].row) << c.drawing;
     EXPECT_EQ(images[0].column, c.images[0].column) << c.drawing;
     EXPECT_EQ(images[0].width, c.images[0].width) << c.drawing;
     EXPECT_EQ(images[0].height, c.images[0].height) << c.drawing;
+  }
+}
+
+TEST_F(TerminalSession, KeypadTransmitIsOnWhileTheScreenIsUpWhereTerminfoHasIt) {
+  // st sends Ins, Del and Ctrl+End as editing commands unless keypad-transmit is on.
+  for (const std::string term : {"st-256color", "xterm-256color", "screen"}) {
+    PtyRun run(options({"--terminal"}, {{"TERM", term}}));
+    ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+    EXPECT_TRUE(run.terminal().application_keypad) << term;
+    EXPECT_TRUE(run.terminal().application_cursor) << term;
+    // Its editing keys in their transmit forms: Home, Del, End, Ins, Ctrl+End.
+    run.type("abcdef\x1bOH\x1b[3~\x1bOF\x1b[2~");
+    ASSERT_TRUE(run.waitForText("? bcdef")) << term << "\n" << run.terminal().text();
+    run.type("\x1bOH\x1b[C\x1b[C\x1b[1;5F");
+    ASSERT_TRUE(run.waitUntil([&] {
+      const std::string text = run.terminal().text();
+      return text.find("? bc\n") != std::string::npos;
+    })) << term
+        << "\n"
+        << run.terminal().text();
+    run.type("\x15");
+    endFromMenu(run);
+    EXPECT_FALSE(run.terminal().application_keypad) << term;
+    EXPECT_FALSE(run.terminal().application_cursor) << term;
   }
 }
 
