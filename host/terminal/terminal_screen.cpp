@@ -419,7 +419,7 @@ void TerminalScreen::pump() {
   }
   // Once caught it stays: the program is ending, whatever it meets on the way.
   flags().end_signal = session_.endSignal();
-  if (pacing_.due(clock_.now()) || bell_.load()) present();
+  if (pacing_.dueWhileBusy(clock_.now()) || bell_.load()) present();
 }
 
 void TerminalScreen::noteLateFlags(KeyFlags& flags) {
