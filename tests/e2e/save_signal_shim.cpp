@@ -1,10 +1,13 @@
 // Preloaded into graf by e2e.ended_saves: the moment the new file of a save has been
 // opened (an unnamed one, or a named one created exclusively), the process sends itself
 // the signal named by GRAF_TEST_SAVE_SIGNAL (a number). GRAF_TEST_SAVE_LOG, if set, is a
-// file that gets "unnamed" or "named" first, so the test knows which kind it met.
+// file that gets "unnamed" or "named" first, so the test knows which kind it met. With
+// GRAF_TEST_SAVE_AWAIT_HANGUP set instead of a signal, the save waits there (up to 20 s)
+// until its terminal, standard input, has gone away.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,7 +35,20 @@ void note(const char* what) {
   ::close(fd);
 }
 
+void awaitHangUp() {
+  for (int waited_ms = 0; waited_ms < 20'000; waited_ms += 50) {
+    pollfd in{0, POLLIN, 0};
+    if (::poll(&in, 1, 50) > 0 && (in.revents & (POLLHUP | POLLERR)) != 0) return;
+  }
+}
+
 int afterOpen(int fd, int flags) {
+  if (fd >= 0 && std::getenv("GRAF_TEST_SAVE_AWAIT_HANGUP") != nullptr &&
+      isSaveReplacement(flags)) {
+    note("open");
+    awaitHangUp();
+    return fd;
+  }
   const char* signal_number = std::getenv("GRAF_TEST_SAVE_SIGNAL");
   if (fd >= 0 && signal_number != nullptr && isSaveReplacement(flags)) {
 #ifdef O_TMPFILE
