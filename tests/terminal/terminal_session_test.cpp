@@ -383,6 +383,43 @@ TEST_F(TerminalSession, AClosedTerminalAbandonsTheSaveInProgress) {
   }
 }
 
+// The voluntary and involuntary context switches of all of the process's threads.
+long contextSwitches(pid_t pid) {
+  long total = 0;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+TEST_F(TerminalSession, AtTheMenuNoThreadWakesWithASoundDeviceOrWithout) {
+  // SDL's dummy driver as the device, and a driver that does not exist as none; all at
+  // once, over the same ten seconds.
+  const std::vector<std::map<std::string, std::string>> settings = {
+      {{"SDL_AUDIODRIVER", "dummy"}}, {{"SDL_AUDIODRIVER", "none-such"}}, {}};
+  std::vector<std::unique_ptr<PtyRun>> runs;
+  for (const auto& env : settings) {
+    runs.push_back(std::make_unique<PtyRun>(options({"--terminal"}, env)));
+  }
+  for (auto& run : runs) ASSERT_TRUE(run->pastBanner()) << run->terminal().text();
+  // The menu drawn, and what follows a frame's write settled.
+  for (auto& run : runs) run->waitUntil([] { return false; }, 0.5);
+  std::vector<long> before;
+  for (auto& run : runs) before.push_back(contextSwitches(run->pid()));
+  runs[0]->waitUntil([] { return false; }, 10);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(contextSwitches(runs[i]->pid()) - before[i], 0)
+        << (settings[i].empty() ? "the system's own sound" : settings[i].begin()->second);
+  }
+  for (auto& run : runs) endFromMenu(*run);
+}
+
 TEST_F(TerminalSession, APipedStandardOutputDrawsOnTheControllingTerminal) {
   PtyRun run({{"/bin/sh", "-c", std::string(GRAF_BINARY) + " --terminal | cat"},
               {},
