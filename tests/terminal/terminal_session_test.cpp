@@ -75,6 +75,16 @@ TEST_F(TerminalSession, ATerminalThatDrawsBoxDrawingWideGetsSingleWidthForms) {
   EXPECT_NE(run.terminal().text().find("two cells wide"), std::string::npos);
 }
 
+TEST_F(TerminalSession, OnAWideDrawingTerminalUtf8CanStillBeAskedFor) {
+  // As the note after the restore recommends.
+  PtyRun run(options({"--terminal", "--terminal-charset=utf8"}));
+  run.terminal().wide_ambiguous = true;
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  EXPECT_NE(run.terminal().row(1).find("╔"), std::string::npos) << run.terminal().text();
+  ASSERT_TRUE(run.pastBanner());
+  endFromMenu(run);
+}
+
 TEST_F(TerminalSession, ADumbTerminalIsRefusedInOneLineWithoutEscapes) {
   PtyRun run(options({"--terminal"}, {{"TERM", "dumb"}}));
   EXPECT_EQ(run.waitForExit(), 1);
@@ -177,6 +187,37 @@ TEST_F(TerminalSession, APasteOfThreeLinesTypesTheFirstAndBeepsOnce) {
   run.type("x");
   EXPECT_EQ(run.waitForExit(), 0);
   EXPECT_FALSE(run.terminal().bracketedPaste());
+}
+
+TEST_F(TerminalSession, APasteOfOneWholeLineTypesItWithoutABeep) {
+  const std::string longest(255, 'w');
+  const struct {
+    std::string name, pasted, typed;
+  } cases[] = {
+      {"ended by a bare line feed", "abc\n", "abc"},
+      {"ended by CR LF", "abc\r\n", "abc"},
+      {"of 255 characters, as many as a line holds", longest, longest},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(options({"--terminal"}));
+    ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+    run.type("1\r");
+    ASSERT_TRUE(run.waitForText("Pocet sloupcu?"));
+    const long bells = run.terminal().counts().bells;
+    run.type("\x1b[200~" + c.pasted + "\x1b[201~");
+    // A beep would come with the paste's echo, in the same write.
+    ASSERT_TRUE(run.waitUntil([&] {
+      std::string text = run.terminal().text();
+      text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+      return text.find("Pocet sloupcu? " + c.typed) != std::string::npos;
+    })) << c.name << "\n"
+        << run.terminal().text();
+    EXPECT_EQ(run.terminal().counts().bells, bells) << c.name;
+    run.type("\x1b[24~");  // F12: the break
+    ASSERT_TRUE(run.waitForText("Hit any key"));
+    run.type("x");
+    EXPECT_EQ(run.waitForExit(), 0);
+  }
 }
 
 TEST_F(TerminalSession, TheEditorsCursorIsTheTerminalsOwnInItsShape) {
