@@ -30,12 +30,13 @@ Console::Console(host::Host& host)
       screen_(host.display),
       keyboard_(host.keys, host.streams, [this] { checkKeys(); }),
       tune_(host.tone, [this] { checkKeys(); }),
-      files_(host.files, FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
-                                     [this]() -> int {
-                                       const auto key = keyboard_.wait([this] { checkKeys(); });
-                                       return key.extended() ? 0 : key.code;
-                                     },
-                                     [this] { checkKeys(); }}) {
+      files_(host.files,
+             FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
+                         [this]() -> int {
+                           const auto key = keyboard_.wait([this] { checkKeys(); });
+                           return key.extended() ? 0 : key.code;
+                         },
+                         [this] { checkKeys(); }, [this] { return !endCameMeanwhile(); }}) {
   host.display.setTextSource([this](int row) { return host::screenRowText(screen_.frame(), row); });
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
@@ -64,7 +65,11 @@ void Console::checkKeys() {
 
 bool Console::takeKeyFlags() {
   host_.keys.pump();
-  const host::KeyFlags flags = host_.keys.takeFlags();
+  host::KeyFlags flags = host_.keys.takeFlags();
+  flags.break_requested = flags.break_requested || stashed_flags_.break_requested;
+  flags.pause_presses += stashed_flags_.pause_presses;
+  flags.echo_presses += stashed_flags_.echo_presses;
+  stashed_flags_ = {};
   if (noteEnd(flags)) throw ProgramEnd{};
   if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
   if (flags.break_requested) throw BreakRequest{};
@@ -76,6 +81,17 @@ bool Console::noteEnd(const host::KeyFlags& flags) {
   const bool ends = flags.quit_requested || flags.end_signal != 0;
   if (ends) cut_short_ = true;
   return ends;
+}
+
+bool Console::endCameMeanwhile() {
+  host_.keys.pump();
+  const host::KeyFlags flags = host_.keys.takeFlags();
+  // What else came is kept for the next statement's look.
+  stashed_flags_.break_requested = stashed_flags_.break_requested || flags.break_requested;
+  stashed_flags_.pause_presses += flags.pause_presses;
+  stashed_flags_.echo_presses += flags.echo_presses;
+  // A break cuts the run short too: it ends it at the next statement.
+  return noteEnd(flags) || flags.break_requested || cut_short_;
 }
 
 void Console::noteLateEnd() {

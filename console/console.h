@@ -98,6 +98,9 @@ class Console {
   // Notes a closed window or an end signal among `flags`; true when there is one.
   bool noteEnd(const host::KeyFlags& flags);
   void noteLateEnd();
+  // Whether the run was cut short, or an end (a terminal gone, a closed window, a signal,
+  // a break) came since the last statement: asked before an open file replaces the old one.
+  bool endCameMeanwhile();
   void waitWhilePaused();
   void echoToPrinter(std::uint8_t byte);
   void closeFilesForTheEnd();
@@ -114,8 +117,9 @@ class Console {
   std::uint16_t place_ = 0;
   std::uint16_t statements_ = 0;
   bool ended_ = false;
-  int end_signal_ = 0;      // the first end signal seen
-  bool cut_short_ = false;  // ended by Ctrl+Break, a closed window or an end signal
+  int end_signal_ = 0;            // the first end signal seen
+  bool cut_short_ = false;        // ended by Ctrl+Break, a closed window or an end signal
+  host::KeyFlags stashed_flags_;  // taken by a look before a commit, for the next statement
 };
 
 }  // namespace graf::console

@@ -274,7 +274,12 @@ void TerminalScreen::discardTypedWhileStopped() {
   bool any = false;
   pollfd in{session_.inputFd(), POLLIN, 0};
   while (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0) {
-    if (::read(session_.inputFd(), bytes.data(), bytes.size()) <= 0) break;
+    const ssize_t n = ::read(session_.inputFd(), bytes.data(), bytes.size());
+    if (n <= 0) {
+      // The terminal went away while graf was stopped.
+      if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags().quit_requested = true;
+      break;
+    }
     any = true;
   }
   if (any) ringBell();

@@ -2,8 +2,9 @@
 // opened (an unnamed one, or a named one created exclusively), the process sends itself
 // the signal named by GRAF_TEST_SAVE_SIGNAL (a number). GRAF_TEST_SAVE_LOG, if set, is a
 // file that gets "unnamed" or "named" first, so the test knows which kind it met. With
-// GRAF_TEST_SAVE_AWAIT_HANGUP set instead of a signal, the save waits there (up to 20 s)
-// until its terminal, standard input, has gone away.
+// GRAF_TEST_SAVE_AWAIT_HANGUP set instead of a signal, the save waits (up to 20 s) until
+// its terminal, standard input, has gone away: at the open ("open"), or in the write of
+// its bytes ("write"), which comes at the reset that writes the save back.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -18,6 +19,10 @@
 namespace {
 
 using OpenAt = int (*)(int, const char*, int, ...);
+using Write = ssize_t (*)(int, const void*, size_t);
+
+// The save's new file while its write is awaited; -1 otherwise.
+int g_save_fd = -1;
 
 bool isSaveReplacement(int flags) {
 #ifdef O_TMPFILE
@@ -43,10 +48,14 @@ void awaitHangUp() {
 }
 
 int afterOpen(int fd, int flags) {
-  if (fd >= 0 && std::getenv("GRAF_TEST_SAVE_AWAIT_HANGUP") != nullptr &&
-      isSaveReplacement(flags)) {
+  const char* await_hangup = std::getenv("GRAF_TEST_SAVE_AWAIT_HANGUP");
+  if (fd >= 0 && await_hangup != nullptr && isSaveReplacement(flags)) {
     note("open");
-    awaitHangUp();
+    if (std::strcmp(await_hangup, "write") == 0) {
+      g_save_fd = fd;
+    } else {
+      awaitHangUp();
+    }
     return fd;
   }
   const char* signal_number = std::getenv("GRAF_TEST_SAVE_SIGNAL");
@@ -77,6 +86,15 @@ bool takesMode(int flags) {
 }  // namespace
 
 extern "C" {
+
+ssize_t write(int fd, const void* bytes, size_t size) {
+  const auto real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+  if (fd >= 0 && fd == g_save_fd) {
+    g_save_fd = -1;
+    awaitHangUp();
+  }
+  return real(fd, bytes, size);
+}
 
 int openat(int dir, const char* path, int flags, ...) {
   mode_t mode = 0;

@@ -210,7 +210,8 @@ TEST_F(TerminalSession, APasteOfOneWholeLineTypesItWithoutABeep) {
       std::string text = run.terminal().text();
       text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
       return text.find("Pocet sloupcu? " + c.typed) != std::string::npos;
-    })) << c.name << "\n"
+    })) << c.name
+        << "\n"
         << run.terminal().text();
     EXPECT_EQ(run.terminal().counts().bells, bells) << c.name;
     run.type("\x1b[24~");  // F12: the break
@@ -390,38 +391,42 @@ TEST_F(TerminalSession, AClosedTerminalEndsTheRunEvenWithHangUpsIgnored) {
 }
 
 TEST_F(TerminalSession, AClosedTerminalAbandonsTheSaveInProgress) {
-  // With the terminal's SIGHUP, and without it (ignored, as under nohup): only EOF.
-  for (const bool leader : {true, false}) {
-    std::ofstream(dir_ / "demo.grf", std::ios::binary) << " 1 \r\njedna\r\n 10 \r\n";
-    const std::string old_graph = " 1 \r\njedna\r\n 10 \r\n";
-    // A sanitizer build's runtime must come first among the preloaded libraries.
-    const std::string graf = GRAF_BINARY;
-    const std::string command =
-        std::string(leader ? "" : "trap '' HUP; ") + "preload=\"$(ldd " + graf +
-        " | awk '/lib(asan|ubsan)/ {printf \"%s \", $3}')" + GRAF_SAVE_SIGNAL_SHIM +
-        "\"; GRAF_TEST_SAVE_AWAIT_HANGUP=1 GRAF_TEST_SAVE_LOG=" + (dir_ / "save.log").string() +
-        " LD_PRELOAD=\"$preload\" exec " + graf + " --terminal";
-    PtyRun run({{"/bin/sh", "-c", command}, {}, 30, 80, dir_.string()});
-    ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
-    run.type("1\r1\rdva\r20\r");
-    ASSERT_TRUE(run.waitForText("dva")) << run.terminal().text();
-    run.type("x");
-    ASSERT_TRUE(run.waitForText("Chces graf ulozit"));
-    run.type("a\r");
-    ASSERT_TRUE(run.waitForText("Vloz jmeno souboru")) << run.terminal().text();
-    run.type("demo\r");
-    ASSERT_TRUE(run.waitUntil([&] { return fs::exists(dir_ / "save.log"); }))
-        << "the save's new file was never opened\n"
-        << run.terminal().text();
-    run.hangUp();
-    const auto status = run.waitForExit(20);
-    ASSERT_TRUE(status.has_value()) << "graf went on without its terminal";
-    EXPECT_EQ(*status, leader ? 129 : 0) << leader;
-    std::ifstream file(dir_ / "demo.grf", std::ios::binary);
-    const std::string kept((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_EQ(kept, old_graph) << (leader ? "leading the session" : "not leading it");
-    fs::remove(dir_ / "save.log");
-  }
+  // With the terminal's SIGHUP, and without it (ignored, as under nohup): only EOF; the
+  // terminal gone at the save's open, and while the reset at the menu top writes it back.
+  for (const std::string at : {"open", "write"})
+    for (const bool leader : {true, false}) {
+      std::ofstream(dir_ / "demo.grf", std::ios::binary) << " 1 \r\njedna\r\n 10 \r\n";
+      const std::string old_graph = " 1 \r\njedna\r\n 10 \r\n";
+      // A sanitizer build's runtime must come first among the preloaded libraries.
+      const std::string graf = GRAF_BINARY;
+      const std::string command = std::string(leader ? "" : "trap '' HUP; ") + "preload=\"$(ldd " +
+                                  graf + " | awk '/lib(asan|ubsan)/ {printf \"%s \", $3}')" +
+                                  GRAF_SAVE_SIGNAL_SHIM + "\"; GRAF_TEST_SAVE_AWAIT_HANGUP=" + at +
+                                  " GRAF_TEST_SAVE_LOG=" + (dir_ / "save.log").string() +
+                                  " LD_PRELOAD=\"$preload\" exec " + graf + " --terminal";
+      PtyRun run({{"/bin/sh", "-c", command}, {}, 30, 80, dir_.string()});
+      ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+      run.type("1\r1\rdva\r20\r");
+      ASSERT_TRUE(run.waitForText("dva")) << run.terminal().text();
+      run.type("x");
+      ASSERT_TRUE(run.waitForText("Chces graf ulozit"));
+      run.type("a\r");
+      ASSERT_TRUE(run.waitForText("Vloz jmeno souboru")) << run.terminal().text();
+      run.type("demo\r");
+      ASSERT_TRUE(run.waitUntil([&] { return fs::exists(dir_ / "save.log"); }))
+          << "the save's new file was never opened\n"
+          << run.terminal().text();
+      run.hangUp();
+      const auto status = run.waitForExit(20);
+      ASSERT_TRUE(status.has_value()) << "graf went on without its terminal";
+      const std::string name =
+          std::string(leader ? "with SIGHUP" : "without SIGHUP") + ", at the " + at;
+      EXPECT_EQ(*status, leader ? 129 : 0) << name;
+      std::ifstream file(dir_ / "demo.grf", std::ios::binary);
+      const std::string kept((std::istreambuf_iterator<char>(file)), {});
+      EXPECT_EQ(kept, old_graph) << name;
+      fs::remove(dir_ / "save.log");
+    }
 }
 
 // The voluntary and involuntary context switches of all of the process's threads.
