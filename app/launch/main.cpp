@@ -109,13 +109,17 @@ int runTerminal(const HostOptions& options, const Start& start,
       .blocks = graf::host::parseBlockElements(options.terminal_blocks),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
-  // The tune and the bell through the sound device, as in the window.
-  if (sound == nullptr) sound = graf::app::loadWindowModule().module;
-  if (sound != nullptr) {
-    terminal_options.sound_device = [sound](graf::host::WavWriter* wav, std::string& why_not) {
-      return sound->openSoundDevice(wav, why_not);
-    };
-  }
+  // The tune and the bell through the sound device, as in the window; the module is
+  // loaded when the program first plays, after its first screen has been shown.
+  terminal_options.sound_device = [sound](graf::host::WavWriter* wav,
+                                          std::string& why_not) mutable {
+    if (sound == nullptr) {
+      graf::app::LoadedWindowModule loaded = graf::app::loadWindowModule();
+      sound = loaded.module;
+      why_not = loaded.failure;
+    }
+    return sound != nullptr ? sound->openSoundDevice(wav, why_not) : nullptr;
+  };
   graf::host::TerminalHost terminal(terminal_options);
   return runOn(terminal, start);
 }

@@ -20,6 +20,8 @@ namespace {
 constexpr Nanos kEscapeTimeout = std::chrono::milliseconds(100);
 // How long the terminal may take to answer the queries; a silent one costs this once.
 constexpr Nanos kAnswerTimeout = std::chrono::milliseconds(400);
+// How long a program still drawing its first screen may keep it to itself.
+constexpr Nanos kFirstFrameGrace = std::chrono::milliseconds(1);
 
 constexpr const char* kAlternateScreen = "\x1b[?1049h\x1b[?25l";
 constexpr const char* kPrimaryScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
@@ -130,7 +132,9 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   takeCellSize();
   clear_ = true;
   pacing_.changedAll();
-  present();
+  // Not the empty frame now and the banner a refresh later: the first screen the program
+  // draws, as soon as it waits.
+  pacing_.awaitFirstFrame(clock_.now(), kFirstFrameGrace);
   return true;
 }
 
@@ -448,7 +452,7 @@ void TerminalScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
     // once a refresh: a frame not yet due wakes the wait when it is.
     std::optional<Nanos> wake = earliest(deadline, escape_deadline_);
     if (pacing_.pending()) {
-      if (pacing_.due(now)) {
+      if (pacing_.due(now) || pacing_.presentCount() == 0) {
         present();
         continue;
       }

@@ -56,6 +56,10 @@ class TerminalScreen final : public Display, public QueuedKeys {
   // The first of SIGINT, SIGTERM, SIGHUP that ended the run, or 0.
   int endSignal() const { return session_.endSignal(); }
   long bytesSent() const { return bytes_sent_; }
+  // Shows what was drawn now, before the program does something that takes a while.
+  void presentPending() {
+    if (pacing_.pending()) present();
+  }
   // From any thread: ring the terminal's bell at the next chance.
   void ringBell();
 
