@@ -11,7 +11,7 @@
 
 #include "console/files/field_reader.h"
 #include "console/files/file_table.h"
-#include "host/posix/posix_files.h"
+#include "host/system/files.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void BM_FieldOverSparseZeros(benchmark::State& state) {
   const std::string dir = mkdtemp(pattern);
   std::fclose(std::fopen((dir + "/zeros.grf").c_str(), "wb"));
   if (truncate((dir + "/zeros.grf").c_str(), size_bytes) != 0) state.SkipWithError("truncate");
-  graf::host::PosixFiles disk(dir);
+  graf::host::SystemFiles disk(dir);
   for (auto _ : state) {
     graf::console::FileTable files(disk, {});
     files.OpenFile("zeros.grf", 2, graf::console::FileMode::kInput);

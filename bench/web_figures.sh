@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The browser page's figures: what it loads, raw and as sent compressed (gzip and brotli,
-# the files tools/build-web writes beside each), its start-up in headless Chromium (median
-# of 5, cold in fresh profiles and warm in a browser that has seen the page), and what it
+# the files tools/build-web writes beside each), its start-up in headless Chromium with
+# its stock settings (median of 5, cold in fresh profiles and warm in a browser that has
+# seen the page; the sound and the tune from the click the banner waits for), and what it
 # costs while it waits at the menu. bench/run calls it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/build-web" >/dev/null
 cd "$root/build-web"
-files=(index.html graf-drive.js graf-keys.js graf-page.js graf-worker.js graf-audio-worklet.js
-  graf.js graf.wasm)
+# The page's scripts as index.html names them, then what its worker and audio side load.
+mapfile -t scripts < <(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' index.html)
+files=(index.html "${scripts[@]}" graf-worker.js graf-audio-worklet.js graf.js graf.wasm)
 raw=0
 gz=0
 br=0
@@ -44,8 +46,8 @@ print("browser start-up to the banner on the canvas, warm (ms, median (min .. ma
       + figure([r[0] for r in warm]))
 print("browser start-up to the banner on the canvas, cold, a fresh profile (ms): "
       + figure([r[0] for r in cold]))
-print("browser start-up to the sound running, cold (ms): " + figure([r[2] for r in cold]))
-print("browser start-up to the banner waiting for its key, the tune's first 427 ticks played, cold (ms): "
+print("browser, from the click on the banner to the sound running, cold (ms): " + figure([r[2] for r in cold]))
+print("browser, from the click on the banner to it waiting for its key, the tune's first 427 ticks played, cold (ms): "
       + figure([r[1] for r in cold]))
 PY
 # Idle: processor time of the whole browser over 15 s, a blank page and the menu, each in a

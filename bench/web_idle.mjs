@@ -59,14 +59,16 @@ async function measure(atMenu) {
     executablePath: process.env.GRAF_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--mute-audio'],
   });
   try {
     const page = await browser.newPage();
     if (atMenu) {
       await page.goto(url);
+      // As a user does: a click on the screen starts the sound and the tune, then a key.
+      await page.waitForFunction(() => window.graf && graf.waitingForGesture, {timeout: 30000});
+      await page.click('#screen');
       await page.waitForFunction(() => window.graf && graf.firstIdleMs !== null, {timeout: 30000});
-      await page.focus('#keys');
       await page.keyboard.press('Space');
       await page.waitForFunction(
           () => document.getElementById('screenText').textContent.includes('Konec'), {timeout: 30000});

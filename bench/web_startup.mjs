@@ -1,6 +1,8 @@
-// Opens the page in headless Chromium and prints one line per round: milliseconds from
-// navigation to the banner on the canvas, to the banner waiting for its key (after the
-// first part of the tune), and to the sound's start.
+// Opens the page in headless Chromium with its stock settings and prints one line per
+// round: milliseconds from navigation to the banner on the canvas; then, from the click on
+// the screen that the banner waits for (the browser allows sound only after a gesture),
+// to the banner waiting for its key (after the first part of the tune), and to the
+// sound's start.
 // Usage: node web_startup.mjs URL ROUNDS [cold|warm]
 //   cold: each round in a fresh profile (nothing cached);
 //   warm: one browser that has loaded the page once, each round a new navigation to it.
@@ -20,9 +22,7 @@ async function launch() {
     executablePath: process.env.GRAF_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    // As a browser that allows the page's sound at once: the tune is under way before
-    // the banner waits for its key.
-    args: ['--no-sandbox', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--mute-audio'],
   });
   return {browser, close: async () => {
     await browser.close();
@@ -44,10 +44,15 @@ async function round(browser) {
           if (r === 170 && g === 0 && b === 0) window.bannerMs = performance.now();
         }
       };
+      addEventListener('pointerdown', () => (window.gestureMs = performance.now()), true);
     });
     await page.goto(url);
+    await page.waitForFunction(() => window.bannerMs !== undefined && graf.waitingForGesture,
+                               {timeout: 30000});
+    await page.click('#screen');
     await page.waitForFunction(() => window.graf && graf.firstIdleMs !== null, {timeout: 30000});
-    return await page.evaluate(() => [window.bannerMs, graf.firstIdleMs, graf.soundMs]);
+    return await page.evaluate(() => [window.bannerMs, graf.firstIdleMs - window.gestureMs,
+                                      graf.soundMs - window.gestureMs]);
   } finally {
     await page.close();
   }

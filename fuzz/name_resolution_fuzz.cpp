@@ -17,7 +17,7 @@
 #include "console/errors/errors.h"
 #include "console/files/name_resolution.h"
 #include "host/host_files.h"
-#include "host/posix/posix_files.h"
+#include "host/system/files.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::map<std::string, std::string> snapshotOf(const fs::path& directory) {
 struct Fixture {
   fs::path parent, start, outside;
   std::map<std::string, std::string> parent_before, outside_before;
-  std::unique_ptr<graf::host::PosixFiles> files;
+  std::unique_ptr<graf::host::SystemFiles> files;
 
   Fixture() {
     // libFuzzer ends the process without destroying statics or running exit handlers, so
@@ -79,7 +79,7 @@ struct Fixture {
     outside_before = snapshotOf(outside);
     start_before = snapshotOf(start);
     data_before = snapshotOf(start / "data");
-    files = std::make_unique<graf::host::PosixFiles>(start.string());
+    files = std::make_unique<graf::host::SystemFiles>(start.string());
   }
 
   // Files the run created inside go again, so that the directory stays small.

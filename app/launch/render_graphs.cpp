@@ -6,16 +6,8 @@
 #include "host/frame/png_file.h"
 #include "host/frame/png_writer.h"
 #include "host/headless/headless_host.h"
-#ifdef _WIN32
-#include "host/windows/end_signals.h"
-#else
-#include "host/posix/end_signals.h"
-#endif
-#ifdef _WIN32
-#include "host/windows/one_file_drive.h"
-#else
-#include "host/posix/one_file_drive.h"
-#endif
+#include "host/system/end_signals.h"
+#include "host/system/one_file_drive.h"
 #include "host/text/printable_text.h"
 
 namespace graf::app {

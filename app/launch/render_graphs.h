@@ -9,11 +9,7 @@
 #include <optional>
 #include <string>
 
-#ifdef _WIN32
-#include "host/windows/file_replacement.h"
-#else
-#include "host/posix/file_replacement.h"
-#endif
+#include "host/system/file_replacement.h"
 
 namespace graf::app {
 

@@ -1,10 +1,5 @@
 #include "app/launch/render_jobs.h"
 
-#include <sched.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -16,11 +11,8 @@
 
 #include "app/launch/render_graphs.h"
 #include "app/launch/render_plan.h"
-#ifdef _WIN32
-#include "host/windows/end_signals.h"
-#else
-#include "host/posix/end_signals.h"
-#endif
+#include "host/system/end_signals.h"
+#include "host/system/process_limits.h"
 #include "host/text/printable_text.h"
 
 namespace graf::app {
@@ -162,39 +154,16 @@ class Pipeline {
   std::size_t placers_ = 0;
 };
 
-#ifdef _WIN32
-// Windows gives a process millions of handles: the cores alone decide.
-unsigned jobsTheDescriptorsAllow(unsigned jobs) {
-  return jobs;
-}
-#else
-// A job holds at most this many descriptors at once: the graph it reads, and a picture
-// (its file and its folder) being written, waiting and being placed.
-constexpr rlim_t kDescriptorsPerJob = 8;
+// A job holds at most this many files at once: the graph it reads, and a picture (its
+// file and its folder) being written, waiting and being placed.
+constexpr unsigned kFilesPerJob = 8;
 // What the process holds besides: its streams, the signals' pipe, the libraries'.
-constexpr rlim_t kDescriptorsBeside = 32;
-
-// As many jobs as the descriptors allow, so that many jobs never fail for want of one.
-unsigned jobsTheDescriptorsAllow(unsigned jobs) {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return jobs;
-  const rlim_t room = limit.rlim_cur > kDescriptorsBeside ? limit.rlim_cur - kDescriptorsBeside : 0;
-  return static_cast<unsigned>(std::clamp<rlim_t>(room / kDescriptorsPerJob, 1, jobs));
-}
-#endif
+constexpr unsigned kFilesBeside = 32;
 
 }  // namespace
 
 unsigned availableCores() {
-#ifdef __linux__
-  // The cores taskset or a container leaves the process, not all the machine has.
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
-  }
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
+  return host::availableCores();
 }
 
 int renderGraphs(const std::vector<std::string>& graphs, const std::filesystem::path& out_dir,
@@ -217,7 +186,8 @@ int renderGraphs(const std::vector<std::string>& graphs, const std::filesystem::
                     task.refusal || task.repeat ? task.refusal : renderGraph(task.graph, task.png));
     }
   } else {
-    Pipeline(tasks, jobsTheDescriptorsAllow(jobs)).run(reportOutcome);
+    Pipeline(tasks, host::jobsTheOpenFilesAllow(jobs, kFilesPerJob, kFilesBeside))
+        .run(reportOutcome);
   }
   syncFolders(tasks);
   if (const int signal_number = host::EndSignals::caught(); signal_number != 0) {

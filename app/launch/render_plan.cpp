@@ -1,17 +1,9 @@
 #include "app/launch/render_plan.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-
 #include <map>
-#include <tuple>
 
-#ifdef _WIN32
-#include "host/windows/file_replacement.h"
-#else
-#include "host/posix/file_replacement.h"
-#endif
+#include "host/system/file_identity.h"
+#include "host/system/file_replacement.h"
 #include "host/text/printable_text.h"
 
 namespace graf::app {
@@ -21,34 +13,10 @@ namespace {
 // A file as the system knows it: its device and inode when it exists; else its folder's
 // and its name, which is what it will be once written. Paths that reach no folder at all
 // are kept as they are spelt.
-struct FileKey {
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::string name;
-  bool operator<(const FileKey& other) const {
-    return std::tie(device, inode, name) < std::tie(other.device, other.inode, other.name);
-  }
-  bool operator==(const FileKey& other) const {
-    return std::tie(device, inode, name) == std::tie(other.device, other.inode, other.name);
-  }
-};
+using FileKey = host::FileIdentity;
 
 std::optional<FileKey> existingFile(const std::filesystem::path& path) {
-#ifdef _WIN32
-  // Windows's C library numbers no files: the full name, in one case as Windows
-  // compares names, tells them apart.
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::canonical(path, ec);
-  if (ec) return std::nullopt;
-  std::string name = full.string();
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-  return FileKey{0, 0, name};
-#else
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileKey{st.st_dev, st.st_ino, {}};
-#endif
+  return host::fileIdentity(path);
 }
 
 FileKey outputFile(const std::filesystem::path& png) {

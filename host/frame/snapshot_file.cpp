@@ -4,11 +4,7 @@
 
 #include "host/frame/png_file.h"
 #include "host/frame/png_writer.h"
-#ifdef _WIN32
-#include "host/windows/file_replacement.h"
-#else
-#include "host/posix/file_replacement.h"
-#endif
+#include "host/system/file_replacement.h"
 #include "host/text/printable_text.h"
 
 namespace graf::host {

@@ -1,22 +1,13 @@
 #include "host/headless/headless_host.h"
 
-#ifdef _WIN32
-#include "host/windows/process_streams.h"
-#include "host/windows/windows_files.h"
-#else
-#include "host/posix/posix_files.h"
-#include "host/posix/process_streams.h"
-#endif
+#include "host/system/files.h"
+#include "host/system/process_streams.h"
 
 namespace graf::host {
 
 namespace {
 
-#ifdef _WIN32
-using DiskFiles = WindowsFiles;
-#else
-using DiskFiles = PosixFiles;
-#endif
+using DiskFiles = SystemFiles;
 
 std::unique_ptr<Streams> makeStreams(const HeadlessOptions& options) {
   if (!options.capture_streams) return std::make_unique<ProcessStreams>();

@@ -18,12 +18,8 @@
 #include "host/headless/virtual_tone.h"
 #include "host/host.h"
 #include "host/host_files.h"
-#ifdef _WIN32
-#include "host/windows/end_signals.h"
-#else
-#include "host/posix/end_signals.h"
-#endif
 #include "host/sound/tone_recorder.h"
+#include "host/system/end_signals.h"
 
 namespace graf::host {
 

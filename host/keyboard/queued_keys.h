@@ -28,7 +28,11 @@ class QueuedKeys : public KeySource {
     if (keys_.empty()) pump();
     return !keys_.empty();
   }
-  void discardKeys() override { keys_.clear(); }
+  // Keys the host has seen but not yet gathered were typed before this too.
+  void discardKeys() override {
+    pump();
+    keys_.clear();
+  }
   // Once the window or the terminal is gone, or a signal came, no key can ever come, so
   // every later look sees the end too.
   KeyFlags takeFlags() override {

@@ -1,6 +1,6 @@
 #include "host/sdl/sdl_keymap.h"
 
-#include "host/text/unicode_to_cp437.h"
+#include "host/keyboard/typed_keys.h"
 
 namespace graf::host {
 namespace {
@@ -129,8 +129,8 @@ KeyPress mapKeyDown(const SDL_Keysym& keysym, bool repeat) {
   return press;
 }
 
-std::string mapTextInput(std::string_view utf8) {
-  return utf8ToCp437(utf8);
+std::vector<Keystroke> mapTextInput(std::string_view utf8) {
+  return typedKeys(utf8);
 }
 
 }  // namespace graf::host

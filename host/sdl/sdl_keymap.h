@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/keyboard/key_table.h"
 #include "host/keyboard/logical_key.h"
@@ -26,7 +27,7 @@ Modifiers modifiersOf(Uint16 mod);
 // gives no keystroke here.
 KeyPress mapKeyDown(const SDL_Keysym& keysym, bool repeat);
 
-// Typed characters from the host's text input, in code page 437.
-std::string mapTextInput(std::string_view utf8);
+// The keystrokes of typed characters from the host's text input (typed_keys.h).
+std::vector<Keystroke> mapTextInput(std::string_view utf8);
 
 }  // namespace graf::host

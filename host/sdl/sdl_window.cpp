@@ -221,9 +221,7 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
         swallow_text_ = false;
         break;
       }
-      for (char code : mapTextInput(event.text.text)) {
-        queueKey({static_cast<std::uint8_t>(code), 0});
-      }
+      for (const Keystroke key : mapTextInput(event.text.text)) queueKey(key);
       break;
     default:
       break;

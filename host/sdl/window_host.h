@@ -8,14 +8,14 @@
 
 #include "host/frame/run_records.h"
 #include "host/host.h"
-#include "host/posix/end_signals.h"
-#include "host/posix/posix_files.h"
-#include "host/posix/process_streams.h"
-#include "host/posix/real_clock.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/sdl_window.h"
 #include "host/sdl/window_module.h"
 #include "host/sound/deferred_tone.h"
+#include "host/system/end_signals.h"
+#include "host/system/files.h"
+#include "host/system/process_streams.h"
+#include "host/system/real_clock.h"
 
 namespace graf::host {
 
@@ -43,7 +43,7 @@ class WindowHost final : public WindowBackEnd {
   RunRecords records_;
   SdlWindow window_;
   DeferredTone tone_;  // ends before the recording is closed
-  PosixFiles files_;
+  SystemFiles files_;
   SignalKeys keys_{window_};
   // Wakes the window's event wait when an end signal is caught.
   EndSignalWatch signal_watch_;

@@ -1,48 +1,17 @@
 #include "host/sound/tick_thread.h"
 
-#ifndef _WIN32
-#include <pthread.h>
-#endif
-
 #include <chrono>
-#include <csignal>
 #include <utility>
+
+#include "host/system/thread_signals.h"
 
 namespace graf::host {
 
-namespace {
-
-#ifdef _WIN32
-// Windows delivers its console events on threads of their own, never to this one.
-class AllSignalsBlocked {
- public:
-  AllSignalsBlocked() {}
-};
-#else
-// Threads started while this lives inherit a mask that blocks every signal: signals go to
-// the program's thread instead.
-class AllSignalsBlocked {
- public:
-  AllSignalsBlocked() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &previous_);
-  }
-  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
-  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
-#endif
-
-}  // namespace
-
 TickThread::TickThread(WavWriter* wav, std::function<void(std::uint32_t)> tone_started)
     : tone_started_(std::move(tone_started)) {
-  const AllSignalsBlocked blocked;
-  if (wav != nullptr) recording_ = std::make_unique<ToneRecordingThread>(*wav);
+  if (wav != nullptr) {
+    withSignalsBlocked([&] { recording_ = std::make_unique<ToneRecordingThread>(*wav); });
+  }
 }
 
 TickThread::~TickThread() {
@@ -52,8 +21,7 @@ TickThread::~TickThread() {
 void TickThread::start(TickSink& sink) {
   if (running_.exchange(true)) return;
   sink_ = &sink;
-  const AllSignalsBlocked blocked;
-  thread_ = std::thread([this] { run(); });
+  withSignalsBlocked([this] { thread_ = std::thread([this] { run(); }); });
 }
 
 void TickThread::holdTick() {

@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include "host/windows/file_replacement.h"
-#else
-#include "host/posix/file_replacement.h"
-#endif
+#include "host/system/file_replacement.h"
 
 namespace graf::host {
 

@@ -12,12 +12,12 @@
 
 #include "host/frame/run_records.h"
 #include "host/host.h"
-#include "host/posix/posix_files.h"
-#include "host/posix/process_streams.h"
-#include "host/posix/real_clock.h"
 #include "host/sound/deferred_tone.h"
 #include "host/sound/tone_choice.h"
 #include "host/sound/wav_writer.h"
+#include "host/system/files.h"
+#include "host/system/process_streams.h"
+#include "host/system/real_clock.h"
 #include "host/terminal/held_streams.h"
 #include "host/terminal/terminal_screen.h"
 
@@ -75,7 +75,7 @@ class TerminalHost {
   // takes milliseconds to open that the banner must not wait for. Ends before the
   // recording is closed.
   DeferredTone tone_;
-  PosixFiles files_;
+  SystemFiles files_;
   Host host_;
   bool finished_ = false;
   bool records_whole_ = true;

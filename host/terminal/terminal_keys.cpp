@@ -1,14 +1,14 @@
 #include "host/terminal/terminal_keys.h"
 
 #include "host/keyboard/key_table.h"
-#include "host/text/unicode_to_cp437.h"
+#include "host/keyboard/typed_keys.h"
 
 namespace graf::host {
 
 TerminalKeyPress terminalKeyPress(const TerminalInput& in) {
   TerminalKeyPress press;
   if (in.kind == TerminalInput::Kind::kText) {
-    if (const auto code = unicodeToCp437(in.text)) press.key = Keystroke{*code, 0};
+    press.key = typedKey(in.text);
     return press;
   }
   if (in.kind != TerminalInput::Kind::kKey) return press;

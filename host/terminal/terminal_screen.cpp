@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "host/posix/end_signals.h"
+#include "host/system/end_signals.h"
 #include "host/terminal/terminal_keys.h"
 #include "host/text/clipboard_text.h"
 #include "host/text/unicode_to_cp437.h"
@@ -267,7 +267,7 @@ void TerminalScreen::handlePaste(const std::string& pasted) {
   if (rest == "\r\n" || rest == "\n" || rest == "\r") rest = {};
   const bool cut =
       !rest.empty() ||
-      utf8ToCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
+      utf8ToTypedCp437(std::string_view(pasted).substr(0, line_end)).size() > kMaxPastedKeys;
   for (const char code : keys) queueKey({static_cast<std::uint8_t>(code), 0});
   if (cut) ringBell();
 }

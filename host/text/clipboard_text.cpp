@@ -8,7 +8,7 @@ namespace graf::host {
 std::string pastedKeys(std::string_view utf8) {
   // A line end would accept the answer: the paste ends there instead.
   utf8 = utf8.substr(0, utf8.find_first_of("\r\n"));
-  std::string keys = utf8ToCp437(utf8);
+  std::string keys = utf8ToTypedCp437(utf8);
   if (keys.size() > kMaxPastedKeys) keys.resize(kMaxPastedKeys);
   return keys;
 }

@@ -1,5 +1,6 @@
 #include "host/text/unicode_to_cp437.h"
 
+#include "host/text/base_letters.h"
 #include "host/text/cp437_unicode.h"
 
 namespace graf::host {
@@ -55,6 +56,29 @@ std::string utf8ToCp437(std::string_view utf8) {
     }
   }
   return codes;
+}
+
+std::optional<std::uint8_t> typedCp437(char32_t ch) {
+  if (const auto code = unicodeToCp437(ch)) return code;
+  if (const auto base = baseLetterOf(ch)) return static_cast<std::uint8_t>(*base);
+  return std::nullopt;
+}
+
+std::string utf8ToTypedCp437(std::string_view utf8) {
+  std::string codes;
+  for (const char32_t ch : utf8CodePoints(utf8)) {
+    if (const auto code = typedCp437(ch)) codes.push_back(static_cast<char>(*code));
+  }
+  return codes;
+}
+
+std::u32string utf8CodePoints(std::string_view utf8) {
+  std::u32string characters;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    if (const auto ch = decodeUtf8(utf8, pos)) characters.push_back(*ch);
+  }
+  return characters;
 }
 
 std::string cp437ToUtf8(std::string_view codes) {

@@ -21,7 +21,9 @@ void graf_web_post_note(const char* what, int value);
 void graf_web_restore_files(const char* directory);
 void graf_web_post_text(const char* stream, const char* utf8, std::size_t size);
 void graf_web_post_changes(const char* directory);
-void graf_web_post_screen_text(const char* utf8, std::size_t size);
+void graf_web_post_screen_text(const char* utf8, std::size_t size, int cursor_row,
+                               int cursor_column);
+void graf_web_remove_file(const char* directory, const char* name);
 void graf_web_store_file(const char* directory, const char* name, const void* data,
                          std::size_t size);
 }

@@ -156,8 +156,21 @@ mergeInto(LibraryManager.library, {
                  text: UTF8ToString(utf8, size)});
   },
 
-  // The screen's 30 rows as text, for the page's reader.
-  graf_web_post_screen_text: function(utf8, size) {
-    postMessage({type: 'screenText', text: UTF8ToString(utf8, size)});
+  // The screen as text for the page's reader, and where its cursor stands (0: nowhere).
+  graf_web_post_screen_text: function(utf8, size, cursorRow, cursorColumn) {
+    postMessage({type: 'screenText', text: UTF8ToString(utf8, size), cursorRow: cursorRow,
+                 cursorColumn: cursorColumn});
+  },
+
+  // A file the user deleted from drive C: on the page.
+  graf_web_remove_file__deps: ['$grafLink'],
+  graf_web_remove_file: function(directory, name) {
+    var fileName = UTF8ToString(name);
+    try {
+      FS.unlink(UTF8ToString(directory) + '/' + fileName);
+    } catch (error) {
+      // Gone already: what was asked for.
+    }
+    if (grafLink.known) delete grafLink.known[fileName];
   },
 });

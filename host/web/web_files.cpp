@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kDriveC = "/c";
 
-// The folder exists and holds the page's files before PosixFiles opens it.
+// The folder exists and holds the page's files before SystemFiles opens it.
 const char* restoredDriveC() {
   graf_web_restore_files(kDriveC);
   return kDriveC;
@@ -36,6 +36,11 @@ void WebFiles::import(std::string_view name, std::string_view bytes) {
   // The page's names are host names already (UTF-8), not code page 437.
   const std::string host_name = lowerCaseAscii(name);
   graf_web_store_file(kDriveC, host_name.c_str(), bytes.data(), bytes.size());
+}
+
+void WebFiles::remove(std::string_view name) {
+  if (!isPlainFileName(name)) return;
+  graf_web_remove_file(kDriveC, lowerCaseAscii(name).c_str());
 }
 
 bool isPlainFileName(std::string_view name) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/host_files.h"
-#include "host/posix/posix_files.h"
+#include "host/system/files.h"
 
 namespace graf::host {
 
@@ -42,9 +42,11 @@ class WebFiles final : public HostFiles {
   // A file the page imported (or another tab saved) while the program runs; a name that
   // is not a plain file name of the folder is ignored.
   void import(std::string_view name, std::string_view bytes);
+  // A file the user deleted on the page; the same names as import.
+  void remove(std::string_view name);
 
  private:
-  PosixFiles files_;
+  SystemFiles files_;
   std::set<FileHandle> written_;
 };
 

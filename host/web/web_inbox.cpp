@@ -7,6 +7,7 @@ namespace {
 constexpr std::uint8_t kKeyMessage = 1;
 constexpr std::uint8_t kFileMessage = 2;
 constexpr std::uint8_t kTextMessage = 3;
+constexpr std::uint8_t kDeleteMessage = 4;
 constexpr std::size_t kHeaderBytes = 3;
 
 // A length byte and that many bytes, from the front of `payload`.
@@ -44,6 +45,7 @@ std::optional<InboxMessage> decode(std::uint8_t type, std::string_view payload) 
     const bool paste = (static_cast<std::uint8_t>(payload[0]) & 1) != 0;
     return InboxText{.utf8 = std::string(payload.substr(1)), .paste = paste};
   }
+  if (type == kDeleteMessage && !payload.empty()) return InboxDelete{.name = std::string(payload)};
   return std::nullopt;
 }
 

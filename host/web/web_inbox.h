@@ -7,6 +7,7 @@
 //   file: the length of the name, the name, then the file's bytes (an imported file)
 //   text: flags (1 paste), then UTF-8 text that came without a key event (an input
 //         method, an on-screen keyboard, dictation, the clipboard)
+//   delete: the name of a file the user deleted from drive C:
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,11 @@ struct InboxText {
   bool paste = false;
 };
 
-using InboxMessage = std::variant<InboxKey, InboxFile, InboxText>;
+struct InboxDelete {
+  std::string name;
+};
+
+using InboxMessage = std::variant<InboxKey, InboxFile, InboxText, InboxDelete>;
 
 // Collects the inbox's bytes as they come, in pieces of any size, and gives whole
 // messages. A message of an unknown type or with a malformed payload is skipped.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/keyboard/typed_keys.h"
 #include "host/text/unicode_to_cp437.h"
 
 namespace graf::host {
@@ -86,12 +87,12 @@ int latinLetterIndex(std::string_view text) {
   return -1;
 }
 
-// The single code page 437 character `key` names, if it names one.
-std::optional<std::uint8_t> typedCharacter(std::string_view key) {
+// The keystroke of the single character `key` names, if it names one.
+std::optional<Keystroke> typedCharacter(std::string_view key) {
   if (key.empty() || key.size() > 4) return std::nullopt;
-  const std::string cp437 = utf8ToCp437(key);
-  if (cp437.size() != 1) return std::nullopt;
-  return static_cast<std::uint8_t>(cp437[0]);
+  const std::u32string characters = utf8CodePoints(key);
+  if (characters.size() != 1) return std::nullopt;
+  return typedKey(characters[0]);
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ KeyPress webKeyPress(std::string_view code, std::string_view key, Modifiers mods
     // `key` names a key that types nothing ("Dead", "Unidentified") in more than one
     // character; a typed character is a single code point.
     press.key.reset();
-    if (const auto typed = typedCharacter(key)) press.key = Keystroke{*typed, 0};
+    press.key = typedCharacter(key);
   }
   return press;
 }

@@ -2,8 +2,9 @@
 
 #include <variant>
 
+#include "host/keyboard/typed_keys.h"
 #include "host/text/clipboard_text.h"
-#include "host/text/unicode_to_cp437.h"
+#include "host/text/reader_text.h"
 #include "host/web/web_bridge.h"
 #include "host/web/web_keymap.h"
 
@@ -58,6 +59,8 @@ void WebScreen::readInbox() {
       files_.import(file->name, file->bytes);
     } else if (const auto* text = std::get_if<InboxText>(&*message)) {
       handleText(*text);
+    } else if (const auto* deleted = std::get_if<InboxDelete>(&*message)) {
+      files_.remove(deleted->name);
     }
   }
 }
@@ -72,16 +75,24 @@ void WebScreen::handleKey(const InboxKey& key) {
 // A paste follows the window's clipboard rule (its first line, at most a line's worth);
 // other text is typed character by character, as the keys that would make it.
 void WebScreen::handleText(const InboxText& text) {
-  const std::string codes = text.paste ? pastedKeys(text.utf8) : utf8ToCp437(text.utf8);
-  for (const char code : codes) queueKey({static_cast<std::uint8_t>(code), 0});
+  if (!text.paste) {
+    for (const Keystroke key : typedKeys(text.utf8)) queueKey(key);
+    return;
+  }
+  for (const char code : pastedKeys(text.utf8)) queueKey({static_cast<std::uint8_t>(code), 0});
 }
 
 void WebScreen::postScreenText() {
   if (!text_rows_ || frame_ == nullptr) return;
-  std::string text = copiedText(text_rows_);
-  if (text == posted_text_) return;
+  const ReaderText reader = readerText(text_rows_);
+  std::string text = joinedLines(reader);
+  // A cursor moved along the same text matters too: a composition is shown at it.
+  const std::pair cursor{reader.cursor_row, reader.cursor_column};
+  if (text == posted_text_ && cursor == posted_cursor_) return;
   posted_text_ = std::move(text);
-  graf_web_post_screen_text(posted_text_.data(), posted_text_.size());
+  posted_cursor_ = cursor;
+  graf_web_post_screen_text(posted_text_.data(), posted_text_.size(), reader.cursor_row,
+                            reader.cursor_column);
 }
 
 void WebScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {

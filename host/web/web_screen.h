@@ -6,6 +6,7 @@
 // counter, which the page bumps for every message and the audio side when it wants samples.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/frame/presentation.h"
@@ -52,6 +53,7 @@ class WebScreen final : public Display, public QueuedKeys {
   std::size_t inbox_bytes_read_ = 0;
   TextRows text_rows_;
   std::string posted_text_;
+  std::pair<int, int> posted_cursor_{0, 0};
 };
 
 }  // namespace graf::host

@@ -25,7 +25,12 @@ bool WebTone::render(bool one_tick) {
   if (sink_ == nullptr) return false;
   const int rate_hz = graf_web_audio_rate();
   if (rate_hz < 0) return tickByClock(one_tick);
-  if (rate_hz == 0) return false;
+  if (rate_hz == 0) {
+    // The page starts the sound at the first gesture it sees; it must hear that the
+    // program waits for it, or each would wait for the other.
+    graf_web_audio_wanted(sink_->sounding() || tick_wanted_ ? 1 : 0);
+    return false;
+  }
   if (!renderer_) renderer_.emplace(static_cast<std::uint32_t>(rate_hz));
   const int capacity = graf_web_audio_capacity();
   bool ticked = false;

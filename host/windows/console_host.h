@@ -10,12 +10,12 @@
 
 #include "host/frame/run_records.h"
 #include "host/host.h"
-#include "host/posix/real_clock.h"
+#include "host/system/end_signals.h"
+#include "host/system/files.h"
+#include "host/system/process_streams.h"
+#include "host/system/real_clock.h"
 #include "host/terminal/held_streams.h"
 #include "host/windows/console_screen.h"
-#include "host/windows/end_signals.h"
-#include "host/windows/process_streams.h"
-#include "host/windows/windows_files.h"
 
 namespace graf::host {
 
@@ -44,7 +44,7 @@ class ConsoleHost {
   RunRecords records_;
   ConsoleScreen screen_;
   std::unique_ptr<ToneOutput> tone_;  // ends before the recording is closed
-  WindowsFiles files_;
+  SystemFiles files_;
   SignalKeys keys_{screen_};
   Host host_;
   bool finished_ = false;

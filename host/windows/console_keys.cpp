@@ -30,8 +30,7 @@ void ConsoleKeyDecoder::addCharacter(wchar_t unit, std::vector<KeyPress>& out) {
     ch = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (unit - 0xDC00);
   }
   high_surrogate_ = 0;
-  for (const char code : mapTypedCharacter(ch))
-    out.push_back({.key = Keystroke{static_cast<std::uint8_t>(code), 0}});
+  if (const auto key = mapTypedCharacter(ch)) out.push_back({.key = *key});
 }
 
 std::vector<KeyPress> ConsoleKeyDecoder::decode(const ConsoleKeyEvent& event) {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "host/windows/end_signals.h"
-#include "host/windows/wide_names.h"
+#include "host/system/end_signals.h"
+#include "host/system/windows/wide_names.h"
 
 namespace graf::host {
 

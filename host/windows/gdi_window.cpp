@@ -6,10 +6,10 @@
 #include <chrono>
 
 #include "host/frame/picture_fit.h"
+#include "host/system/end_signals.h"
+#include "host/system/windows/wide_names.h"
 #include "host/text/clipboard_text.h"
 #include "host/text/unicode_to_cp437.h"
-#include "host/windows/end_signals.h"
-#include "host/windows/wide_names.h"
 #include "host/windows/win32_keymap.h"
 
 namespace graf::host {
@@ -307,7 +307,7 @@ void GdiWindow::handleCharacter(wchar_t unit) {
     ch = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (unit - 0xDC00);
   }
   high_surrogate_ = 0;
-  for (const char code : mapTypedCharacter(ch)) queueKey({static_cast<std::uint8_t>(code), 0});
+  if (const auto key = mapTypedCharacter(ch)) queueKey(*key);
 }
 
 bool GdiWindow::handleClipboardKey(unsigned virtual_key, bool repeat) {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/text/unicode_to_cp437.h"
+#include "host/keyboard/typed_keys.h"
 
 namespace graf::host {
 namespace {
@@ -133,9 +133,8 @@ KeyPress mapKeyDown(const Win32Key& key, const Win32KeyState& state, bool repeat
   return press;
 }
 
-std::string mapTypedCharacter(char32_t ch) {
-  const auto code = unicodeToCp437(ch);
-  return code ? std::string(1, static_cast<char>(*code)) : std::string();
+std::optional<Keystroke> mapTypedCharacter(char32_t ch) {
+  return typedKey(ch);
 }
 
 }  // namespace graf::host

@@ -4,6 +4,7 @@
 // table itself is shared by every back end (host/keyboard/key_table.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/keyboard/key_table.h"
@@ -38,7 +39,7 @@ Modifiers modifiersOf(const Win32KeyState& state);
 // keystroke here.
 KeyPress mapKeyDown(const Win32Key& key, const Win32KeyState& state, bool repeat);
 
-// The code page 437 code of a typed character (UTF-16 units joined already), or nothing.
-std::string mapTypedCharacter(char32_t ch);
+// The keystroke of a typed character (UTF-16 units joined already), as typed_keys.h gives it.
+std::optional<Keystroke> mapTypedCharacter(char32_t ch);
 
 }  // namespace graf::host

@@ -9,11 +9,11 @@
 
 #include "host/frame/run_records.h"
 #include "host/host.h"
-#include "host/posix/real_clock.h"
-#include "host/windows/end_signals.h"
+#include "host/system/end_signals.h"
+#include "host/system/files.h"
+#include "host/system/process_streams.h"
+#include "host/system/real_clock.h"
 #include "host/windows/gdi_window.h"
-#include "host/windows/process_streams.h"
-#include "host/windows/windows_files.h"
 
 namespace graf::host {
 
@@ -46,7 +46,7 @@ class WindowsHost {
   RunRecords records_;
   GdiWindow window_;
   std::unique_ptr<ToneOutput> tone_;  // ends before the recording is closed
-  WindowsFiles files_;
+  SystemFiles files_;
   SignalKeys keys_{window_};
   Host host_;
   bool finished_ = false;

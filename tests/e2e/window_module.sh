@@ -20,7 +20,7 @@ grep -q 'NEEDED.*libSDL2' needed || fail "the module is not linked to SDL"
 nm -DC --defined-only "$module" >defined
 nm -DC --undefined-only "$module" >undefined
 # (Inline code from the headers may come along as weak symbols: code, not state.)
-host_code=' [TDBR] graf::host::(EndSignals|EndSignalWatch|SignalKeys|PosixFiles|TickThread|ProcessStreams)::'
+host_code=' [TDBR] graf::host::(EndSignals|EndSignalWatch|SignalKeys|SystemFiles|TickThread|ProcessStreams)::'
 ! grep -E "$host_code" defined || fail "the module has its own copy of the program's host code"
 grep -q 'graf::host::EndSignalWatch::EndSignalWatch' undefined ||
   fail "the module does not take the signals from the program"

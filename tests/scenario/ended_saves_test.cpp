@@ -3,11 +3,7 @@
 #include <csignal>
 #include <functional>
 
-#ifdef _WIN32
-#include "host/windows/windows_files.h"
-#else
-#include "host/posix/posix_files.h"
-#endif
+#include "host/system/files.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -15,14 +11,6 @@
 #ifndef SIGHUP
 #define SIGHUP 1
 #endif
-
-namespace graf {
-#ifdef _WIN32
-using DiskFiles = host::WindowsFiles;
-#else
-using DiskFiles = host::PosixFiles;
-#endif
-}  // namespace graf
 
 namespace graf {
 namespace {
@@ -89,7 +77,7 @@ TEST(EndedSaves, AnEndThatCutsTheSaveShortKeepsTheOldGraphWhole) {
       int status = -1;
       bool saving = false;
       {
-        DiskFiles disk(folder.path());
+        host::SystemFiles disk(folder.path());
         testing::ProgramRun* run = nullptr;
         SaveWatch watch(
             disk,

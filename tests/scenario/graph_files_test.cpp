@@ -3,13 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/system/files.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
-#ifdef _WIN32
-#include "host/windows/windows_files.h"
-#else
-#include "host/posix/posix_files.h"
-#endif
+#include "system_facts.h"
 
 namespace graf {
 namespace {
@@ -17,12 +14,6 @@ namespace {
 using testing::ProgramRun;
 using testing::rowText;
 using testing::rowTrimmed;
-
-#ifdef _WIN32
-using DiskFiles = host::WindowsFiles;
-#else
-using DiskFiles = host::PosixFiles;
-#endif
 
 const std::string kWorkedExample = "x1\r3\rjedna\rdva\rtri\r10\r20\r5\r";
 const std::string kWorkedExampleFile = " 3 \r\njedna\r\n 10 \r\ndva\r\n 20 \r\ntri\r\n 5 \r\n";
@@ -173,7 +164,7 @@ TEST(GraphFiles, ATextFollowedByFortyThousandZerosLoadsAsTheText) {
   folder.write("zeros.grf", " 1 \r\nA" + std::string(40000, '\0') + "\r\n 5 \r\n");
   std::string row1, row28;
   {
-    DiskFiles disk(folder.path());
+    host::SystemFiles disk(folder.path());
     ProgramRun r(std::nullopt, &disk);
     r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
       row1 = rowTrimmed(r.h.screen(), 1);
@@ -191,9 +182,9 @@ TEST(GraphFiles, ATextFollowedByFortyThousandZerosLoadsAsTheText) {
 // A typed á (code 160) reaches the disk as the UTF-8 name práce.grf, which loads back; a
 // graph an older run saved under the raw code is still found.
 TEST(GraphFiles, NamesAreUtf8OnTheDiskAndOldRawNamesStillLoad) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows names are UTF-16, never raw bytes; WindowsFilesTest covers its names";
-#endif
+  if (!testing::kNamesHoldAnyBytes)
+    GTEST_SKIP()
+        << "Windows names are UTF-16, never raw bytes; the files' own tests cover its names";
   testing::TempFolder folder;
 #ifndef __EMSCRIPTEN__
   // A browser's file system cannot hold a name that is not UTF-8 at all.
@@ -201,7 +192,7 @@ TEST(GraphFiles, NamesAreUtf8OnTheDiskAndOldRawNamesStillLoad) {
 #endif
   std::string saved_row1, loaded_row1, old_row1;
   {
-    DiskFiles disk(folder.path());
+    host::SystemFiles disk(folder.path());
     ProgramRun r(std::nullopt, &disk);
     r.thenType("x1\r1\rjedna\r10\r")
         .thenDo([&](auto& k) {
@@ -302,7 +293,7 @@ TEST(GraphFiles, AFileOfZerosEndsInTheHandlerWithTheErrorOfWhatItHolds) {
     int error = 0;
     std::string row1;
     {
-      DiskFiles disk(folder.path());
+      host::SystemFiles disk(folder.path());
       ProgramRun r(std::nullopt, &disk);
       r.thenType("x2\rzeros\r").thenDo([&](auto& k) {
         error = r.h.console->errors().ErrorNumber();
@@ -323,7 +314,7 @@ TEST(GraphFiles, NoNameReachesOutsideTheStartDirectory) {
   const fs::path start = outer / "start";
   fs::create_directory(start);
   {
-    DiskFiles disk(start);
+    host::SystemFiles disk(start);
     ProgramRun r(std::nullopt, &disk);
     for (const std::string name :
          {"..\\x", "../x", "\\..\\x", "c:..\\y", "d:x", "/tmp/x", "a\\..\\..\\z", "ok"}) {

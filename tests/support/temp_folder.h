@@ -19,16 +19,12 @@ namespace graf::testing {
 class TempFolder {
  public:
   TempFolder() {
-#ifdef _WIN32
-    // No mkdtemp: a random name, taken only when the folder did not exist.
+    // A random name, taken only when the folder did not exist (as mkdtemp does, on every
+    // system).
     std::random_device random;
     do {
       path_ = std::filesystem::temp_directory_path() / ("graf-test-" + std::to_string(random()));
     } while (!std::filesystem::create_directory(path_));
-#else
-    std::string pattern = (std::filesystem::temp_directory_path() / "graf-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-#endif
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -37,9 +33,7 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& path() const {
-    return path_;
-  }
+  const std::filesystem::path& path() const { return path_; }
 
   std::string read(const std::filesystem::path& name) const {
     std::ifstream in(path_ / name, std::ios::binary);

@@ -36,7 +36,8 @@ wait_for_text 10 'Pocet sloupcu' >/dev/null
 t send-keys 3 Enter
 for i in 1 2 3; do
   wait_for_text 10 "Vloz text sloupce cislo *$i" >/dev/null
-  t send-keys "$(echo jedna dva tri | cut -d' ' -f$i)" Enter
+  # "tři": ř, which code page 437 lacks, is typed as r.
+  t send-keys "$(echo jedna dva tři | cut -d' ' -f$i)" Enter
 done
 for i in 1 2 3; do
   wait_for_text 10 "Vloz hodnotu sloupce cislo *$i" >/dev/null

@@ -146,6 +146,36 @@ TEST_F(TerminalSession, TheBreakStillActsWhileTheScreenIsTooSmall) {
   EXPECT_EQ(run.waitForExit(), 0);
 }
 
+// č, which code page 437 lacks, is typed and saved as c; a character with no letter at all
+// (the euro sign) is refused with one beep.
+TEST_F(TerminalSession, ALetterTheCodePageLacksIsSavedAsItsBaseLetter) {
+  PtyRun run(options({"--terminal"}));
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  run.type(
+      "1\r1\rPo\xC4\x8D"
+      "et\r");
+  ASSERT_TRUE(run.waitForText("s textem Pocet")) << run.terminal().text();
+  const long bells = run.terminal().counts().bells;
+  run.type("\xE2\x82\xAC");
+  ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bells == bells + 1; }))
+      << run.terminal().text();
+  run.type("5\r");
+  // The chart throws away keys typed before it is drawn: Enter until the question comes
+  // (an Enter too many only asks it again).
+  ASSERT_TRUE(run.waitUntil([&] {
+    run.type("\r");
+    return run.terminal().text().find("Chces graf ulozit") != std::string::npos;
+  })) << run.terminal().text();
+  run.type("a\r");
+  ASSERT_TRUE(run.waitForText("Vloz jmeno")) << run.terminal().text();
+  run.type("cesky\r");
+  ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+  std::ifstream saved(dir_ / "cesky.grf", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(saved), {});
+  EXPECT_EQ(bytes, " 1 \r\nPocet\r\n 5 \r\n");
+  endFromMenu(run);
+}
+
 // The state letter of a process in /proc: 'T' when stopped.
 char processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

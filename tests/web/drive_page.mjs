@@ -1,5 +1,7 @@
-// Drives the page in headless Chromium as a person at the keyboard would, and leaves what
-// it saw in a folder for page_test.sh to compare with the headless program:
+// Drives the page in a headless browser with its stock settings as a person at the
+// keyboard would: the banner waits for a click, which starts the sound; then one key and
+// the worked example. Leaves what it saw in a folder for page_test.sh to compare with the
+// headless program:
 //   banner.png   the canvas once the banner waits for its key
 //   downloads/   what Print Screen downloaded there (graf-0001.png)
 //   chart.png    the canvas after the worked example was typed
@@ -7,23 +9,31 @@
 //   graf1.grf    the file the page kept in IndexedDB
 //   tune.raw     what the audio side played (16-bit samples), and tune.rate its rate
 //   report.txt   the start-up figures and the end
-// Usage: node drive_page.mjs URL OUTPUT_DIR
+// In Firefox (driven over WebDriver BiDi) only the banner, the tune and the chart: the
+// downloads and the full screen need Chromium's own protocol.
+// Usage: node drive_page.mjs URL OUTPUT_DIR [chromium|firefox]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [url, out] = process.argv.slice(2);
-const chromium = process.env.GRAF_CHROMIUM || '/usr/bin/chromium';
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'graf-chromium-'));
+const [url, out, which = 'chromium'] = process.argv.slice(2);
+const firefox = which === 'firefox';
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'graf-' + which + '-'));
 const report = [];
 const stepTimeoutMs = 30000;
 
-const browser = await puppeteer.launch({
-  executablePath: chromium,
+const browser = await puppeteer.launch(firefox ? {
+  browser: 'firefox',
+  protocol: 'webDriverBiDi',
+  executablePath: process.env.GRAF_FIREFOX || '/usr/bin/firefox-esr',
   headless: true,
   userDataDir: profile,
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+} : {
+  executablePath: process.env.GRAF_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  userDataDir: profile,
+  args: ['--no-sandbox', '--mute-audio'],
 });
 
 function fail(message) {
@@ -58,11 +68,19 @@ async function openPage(page) {
     if (m.type() === 'error') errors.push(m.text());
   });
   await page.goto(url + '?record');
-  await page.waitForFunction(() => window.graf && graf.firstFrameMs !== null,
-                             {timeout: stepTimeoutMs});
-  await settled(page);
-  await page.focus('#keys');
+  await untilGesture(page);
   return errors;
+}
+
+// The banner is drawn and waits, saying so, for the gesture that starts its tune: one
+// click on the screen, after which it settles at its key.
+async function untilGesture(page) {
+  await page.waitForFunction(
+      () => window.graf && graf.firstFrameMs !== null && graf.waitingForGesture &&
+          !document.getElementById('notice').hidden,
+      {timeout: stepTimeoutMs});
+  await page.click('#screen');
+  await settled(page);
 }
 
 const page = await browser.newPage();
@@ -72,7 +90,27 @@ try {
   if (!crossOrigin) fail('the page is not cross-origin isolated');
   report.push('first frame ms ' + (await page.evaluate(() => graf.firstFrameMs)).toFixed(1));
   await canvasPng(page, 'banner.png');
+  if (await page.evaluate(() => document.activeElement.id !== 'keys')) {
+    fail('the click on the screen did not give it the keys');
+  }
+  if (!firefox) await hostKeys(page);
+  await tune(page);
+  await workedExample(page);
+  if (firefox) await declineSaving(page);
+  else await keptAndLoaded(page);
+  report.push('run again shown ' + (await end(page)));
+  if (errors.length) report.push('page errors: ' + errors.join(' | '));
+  fs.writeFileSync(path.join(out, 'report.txt'), report.join('\n') + '\n');
+} catch (error) {
+  // The screen at the failure, for the one who reads the log.
+  await canvasPng(page, 'failure.png').catch(() => {});
+  throw error;
+} finally {
+  await browser.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+}
 
+async function hostKeys(page) {
   // Print Screen downloads the picture; Alt+Enter asks for the full screen. Neither is a key
   // for the program.
   const downloads = path.join(out, 'downloads');
@@ -92,7 +130,9 @@ try {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   await page.focus('#keys');
+}
 
+async function tune(page) {
   // The tune: the audio side plays samples only while something sounds, so the tune is
   // over once the recording has stopped growing.
   await page.waitForFunction(() => graf.audioRate > 0, {timeout: stepTimeoutMs});
@@ -113,7 +153,9 @@ try {
   });
   fs.writeFileSync(path.join(out, 'tune.raw'), Buffer.from(new Int16Array(recorded).buffer));
   fs.writeFileSync(path.join(out, 'tune.rate'), String(sampleRate));
+}
 
+async function workedExample(page) {
   // The worked example: one key for the banner, then the menu's 1 and the answers.
   await keys(page, ' ');
   await settled(page);
@@ -126,7 +168,9 @@ try {
     fail('the screen lost the focus while typing');
   }
   await canvasPng(page, 'chart.png');
+}
 
+async function keptAndLoaded(page) {
   // Save it as graf1: a key after the chart, "a" for yes, the name.
   const saved = await page.evaluate(() => graf.savedFiles);
   await keys(page, ' ');
@@ -137,10 +181,7 @@ try {
 
   // A new run of the page: drive C: comes back from IndexedDB.
   await page.reload();
-  await page.waitForFunction(() => window.graf && graf.firstFrameMs !== null,
-                             {timeout: stepTimeoutMs});
-  await settled(page);
-  await page.focus('#keys');
+  await untilGesture(page);
   const kept = await page.evaluate(async () => {
     const request = indexedDB.open('graf', 1);
     const db = await new Promise((resolve) => (request.onsuccess = () => resolve(request.result)));
@@ -155,13 +196,19 @@ try {
   await keys(page, '2\rgraf1\r');
   await settled(page);
   await canvasPng(page, 'loaded.png');
+  await declineSaving(page);
+}
 
-  // A key after the chart, "n" for not saving it again, the banner's key, then menu
-  // choice 3 ends the program.
+// A key after the chart, and "n" for not saving it: back at the banner.
+async function declineSaving(page) {
   await keys(page, ' ');
   await settled(page);
   await keys(page, 'n\r');
   await settled(page);
+}
+
+async function end(page) {
+  // The banner's key, then menu choice 3 ends the program.
   await keys(page, ' ');
   await settled(page);
   await keys(page, '3\r');
@@ -169,14 +216,5 @@ try {
   const status = await page.evaluate(() => graf.exitStatus);
   const again = await page.evaluate(() => !document.getElementById('again').hidden);
   report.push('exit status ' + status);
-  report.push('run again shown ' + again);
-  if (errors.length) report.push('page errors: ' + errors.join(' | '));
-  fs.writeFileSync(path.join(out, 'report.txt'), report.join('\n') + '\n');
-} catch (error) {
-  // The screen at the failure, for the one who reads the log.
-  await canvasPng(page, 'failure.png').catch(() => {});
-  throw error;
-} finally {
-  await browser.close();
-  fs.rmSync(profile, {recursive: true, force: true});
+  return again;
 }

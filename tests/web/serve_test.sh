@@ -17,8 +17,9 @@ url=$(head -1 "$work/address")
 port=$(echo "$url" | sed 's/.*:\([0-9]*\)\/$/\1/')
 
 # Everything the page loads, as a browser that takes brotli is sent it.
-files=(index.html graf-drive.js graf-keys.js graf-page.js graf-worker.js graf-audio-worklet.js
-  graf.js graf.wasm)
+# The page's scripts as index.html names them, then what its worker and audio side load.
+mapfile -t scripts < <(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' "$root/build-web/index.html")
+files=(index.html "${scripts[@]}" graf-worker.js graf-audio-worklet.js graf.js graf.wasm)
 total=0
 for f in "${files[@]}"; do
   curl -sS --max-time 10 -H 'Accept-Encoding: gzip, deflate, br' -D "$work/headers" \

@@ -31,7 +31,7 @@ TEST(WebInbox, MessagesComeWholeWhateverThePiecesTheBytesArriveIn) {
                             message(3,
                                     "\x01"
                                     "a\nb") +
-                            message(3, std::string{"\0", 1} + "á");
+                            message(3, std::string{"\0", 1} + "á") + message(4, "notes.txt");
   for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, bytes.size()}) {
     InboxReader reader;
     std::vector<InboxMessage> got;
@@ -39,7 +39,7 @@ TEST(WebInbox, MessagesComeWholeWhateverThePiecesTheBytesArriveIn) {
       reader.add(std::string_view(bytes).substr(at, piece));
       for (auto& m : drain(reader)) got.push_back(m);
     }
-    ASSERT_EQ(got.size(), 5u) << "pieces of " << piece;
+    ASSERT_EQ(got.size(), 6u) << "pieces of " << piece;
     const auto& a = std::get<InboxKey>(got[0]);
     EXPECT_EQ(a.code, "KeyA");
     EXPECT_EQ(a.key, "A");
@@ -56,13 +56,15 @@ TEST(WebInbox, MessagesComeWholeWhateverThePiecesTheBytesArriveIn) {
     const auto& typed = std::get<InboxText>(got[4]);
     EXPECT_FALSE(typed.paste);
     EXPECT_EQ(typed.utf8, "á");
+    EXPECT_EQ(std::get<InboxDelete>(got[5]).name, "notes.txt");
   }
 }
 
 TEST(WebInbox, MalformedMessagesAreSkipped) {
   InboxReader reader;
   reader.add(message(9, "what") + message(1, "") + message(1, std::string{"\0\x09Key", 5}) +
-             message(2, std::string{"\0", 1}) + message(3, "") + keyMessage(0, "KeyB", "b"));
+             message(2, std::string{"\0", 1}) + message(3, "") + message(4, "") +
+             keyMessage(0, "KeyB", "b"));
   const auto got = drain(reader);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(std::get<InboxKey>(got[0]).code, "KeyB");

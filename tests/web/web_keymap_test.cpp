@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "host/keyboard/typed_keys.h"
+
 namespace graf::host {
 namespace {
 
@@ -55,7 +57,8 @@ TEST(WebKeymap, KeyPressesGiveTheLayoutsCharacterOrThePcKey) {
   } cases[] = {
       {"KeyA", "a", kNoMods, Keystroke{'a', 0}},
       {"KeyA", "A", kShift, Keystroke{'A', 0}},
-      {"Digit2", "ě", kNoMods, std::nullopt},       // no form in code page 437
+      {"Digit2", "ě", kNoMods, Keystroke{'e', 0}},  // no form in code page 437: its base letter
+      {"Digit4", "€", kNoMods, kRefusedKey},        // no letter at all: refused, one beep
       {"Digit8", "á", kNoMods, Keystroke{160, 0}},  // a Czech layout's á
       {"Digit2", "@", kShift, Keystroke{'@', 0}},   // the layout's, not the US one's
       {"Equal", "Dead", kNoMods, std::nullopt},     // a dead key types later, or not

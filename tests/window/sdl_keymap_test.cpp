@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/keyboard/typed_keys.h"
+
 namespace graf::host {
 namespace {
 
@@ -173,8 +175,10 @@ TEST(SdlKeymap, HostFlagsAndActionsPassThrough) {
       << "AltGr+Enter is Enter";
 }
 
-TEST(SdlKeymap, TextInputBecomesCodePage437) {
-  EXPECT_EQ(mapTextInput("x\xC3\xA1y\xE2\x82\xAC"), "x\xA0y");
+TEST(SdlKeymap, TextInputBecomesTheTypedKeys) {
+  // x, a-acute, c-caron, the euro sign
+  const std::vector<Keystroke> want = {{'x', 0}, {0xA0, 0}, {'c', 0}, kRefusedKey};
+  EXPECT_EQ(mapTextInput("x\xC3\xA1\xC4\x8D\xE2\x82\xAC"), want);
 }
 
 }  // namespace

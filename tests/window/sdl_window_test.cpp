@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "host/headless/captured_streams.h"
-#include "host/posix/real_clock.h"
+#include "host/system/real_clock.h"
 
 namespace graf::host {
 namespace {
@@ -117,7 +117,8 @@ TEST_F(SdlWindowEvents, AltLetterGivesOnlyItsExtendedKey) {
   push(keyDown(SDLK_d, SDL_SCANCODE_D));
   push(textInput("d"));
   push(textInput("\xC3\xA1"));  // á from a dead key: no key event of its own
-  const std::vector<Keystroke> want = {{0, 30}, {'b', 0}, {3, 0}, {'d', 0}, {160, 0}};
+  push(textInput("\xC4\x8D"));  // č, which code page 437 lacks: its base letter
+  const std::vector<Keystroke> want = {{0, 30}, {'b', 0}, {3, 0}, {'d', 0}, {160, 0}, {'c', 0}};
   EXPECT_EQ(drainKeys(), want);
 }
 

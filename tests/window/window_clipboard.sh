@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # needs: window
 # The clipboard in a real X server: Ctrl+Shift+C copies the screen's rows as text, and
-# Ctrl+V types the clipboard's first line into the line editor in code page 437.
+# Ctrl+V types the clipboard's first line into the line editor in code page 437. A typed
+# č, which the code page lacks, is its base letter in the saved graph's name.
 source "$2/tests/e2e/lib/common.sh"
 source "$source_dir/tests/e2e/lib/xvfb.sh"
 xclip_pid=""
@@ -57,8 +58,10 @@ wait_for_row 1 "*Praha, Brno á"
 xdotool key space
 wait_for_row 15 "                             Chces graf ulozit? █"
 xdotool type --delay 30 'a'; xdotool key Return
-xdotool type --delay 30 'clip'; xdotool key Return
+xdotool type --delay 30 'klič'
+wait_for_row 16 "                             ? klic█"
+xdotool key Return
 wait_for_row 2 "*║ WELCOME TO PORVANEK MERIDOTAK ║"
 expected=$(printf ' 1 \r\n"Praha, Brno \xa0"\r\n 5 \r\n' | od -An -tx1)
-[ "$(od -An -tx1 clip.grf)" = "$expected" ] || { echo "clip.grf:"; od -c clip.grf; exit 1; }
+[ "$(od -An -tx1 klic.grf)" = "$expected" ] || { echo "klic.grf:"; ls; od -c klic.grf; exit 1; }
 echo "paste ok"

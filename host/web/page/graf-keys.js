@@ -5,14 +5,14 @@
 'use strict';
 
 // `send.key(code, key, mods, repeat)`, `send.text(text, paste)`; `running()` says whether
-// the program takes keys; `leave()` moves the focus off the screen.
-function grafKeys(input, send, running, leave, onGesture) {
+// the program takes keys; `leave()` moves the focus off the screen; `composing(text)`
+// shows what an input method is composing ('' once it is done).
+function grafKeys(input, send, running, leave, composing) {
   const isPaste = (event) =>
       (event.ctrlKey && !event.shiftKey && !event.altKey && event.code === 'KeyV') ||
       (event.shiftKey && !event.ctrlKey && !event.altKey && event.code === 'Insert');
 
   input.addEventListener('keydown', (event) => {
-    onGesture();
     // An input method is composing: its text comes when the composition ends.
     if (event.isComposing || event.keyCode === 229) return;
     // Once the program has ended, the keys are the page's again (Tab leaves).
@@ -72,10 +72,14 @@ function grafKeys(input, send, running, leave, onGesture) {
   };
   input.addEventListener('focus', rest);
 
-  let composing = false;
-  input.addEventListener('compositionstart', () => (composing = true));
+  // A composed word is shown while it is composed and typed when the input method hands
+  // it over.
+  let inComposition = false;
+  input.addEventListener('compositionstart', () => (inComposition = true));
+  input.addEventListener('compositionupdate', (event) => composing(event.data || ''));
   input.addEventListener('compositionend', (event) => {
-    composing = false;
+    inComposition = false;
+    composing('');
     if (running() && event.data) send.text(event.data, false);
     rest();
   });
@@ -91,6 +95,6 @@ function grafKeys(input, send, running, leave, onGesture) {
 
   // Whatever slips through (an input method's leftovers) is not kept.
   input.addEventListener('input', () => {
-    if (!composing) rest();
+    if (!inComposition) rest();
   });
 }

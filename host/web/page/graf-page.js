@@ -20,6 +20,7 @@ const LAYOUT = {
 const KEY_MESSAGE = 1;
 const FILE_MESSAGE = 2;
 const TEXT_MESSAGE = 3;
+const DELETE_MESSAGE = 4;
 const MAX_PAYLOAD = 65535 - 3;
 // The largest file the inbox carries with its name.
 const MAX_IMPORT_BYTES = MAX_PAYLOAD - 1 - 255;
@@ -37,9 +38,7 @@ const graf = (window.graf = {
   exitStatus: null,
   firstFrameMs: null,
   firstIdleMs: null,
-  audioRate: 0,
-  audioState: 'none',
-  soundMs: null,
+  waitingForGesture: false,
   idleCount: 0,
   idleRead: -1,
   inboxWritten: 0,
@@ -52,6 +51,13 @@ function say(text) {
   $('status').textContent = text;
 }
 
+// A line over the screen, for what must be seen while the screen is black or waits for
+// the user: loading, a failure, the gesture that starts the sound.
+function tell(text) {
+  $('notice').textContent = text;
+  $('notice').hidden = !text;
+}
+
 // A problem the user must see: it stays until the next one or a new run.
 function warn(text) {
   const line = document.createElement('p');
@@ -61,39 +67,53 @@ function warn(text) {
 
 // The page needs what a worker blocking on shared memory needs; where the server cannot
 // send the two isolation headers, the page's own service worker adds them (graf-isolation.js)
-// and the page loads once more under it.
+// and the page loads once more under it. Any order of visits, reloads and pages brought
+// back from the back/forward cache comes here, so every step may run again: a page that is
+// not isolated always gets one more load under the worker, and only two that in a row are
+// not mean the worker cannot help.
+const ISOLATING = 'graf-isolating';
 function isolate() {
   if (window.crossOriginIsolated) {
-    sessionStorage.removeItem('graf-isolating');
+    sessionStorage.removeItem(ISOLATING);
     return true;
   }
   if (location.protocol === 'file:') {
-    say('A page opened as a file cannot load its program. Serve this folder and open it ' +
-        'from there, for example with: python3 -m http.server --bind 127.0.0.1 8000 ' +
-        '(then open http://127.0.0.1:8000/).');
+    tell('A page opened as a file cannot load its program. Serve this folder and open it ' +
+         'from there, for example with: python3 -m http.server --bind 127.0.0.1 8000 ' +
+         '(then open http://127.0.0.1:8000/).');
     return false;
   }
   const needs = 'This page needs the headers Cross-Origin-Opener-Policy: same-origin and ' +
       'Cross-Origin-Embedder-Policy: require-corp from its server (tools/serve-web sends them)';
   if (!('serviceWorker' in navigator) || !window.isSecureContext) {
-    say(needs + '; this browser cannot add them itself here (it needs https or 127.0.0.1).');
+    tell(needs + '; this browser cannot add them itself here (it needs https or 127.0.0.1).');
     return false;
   }
-  if (sessionStorage.getItem('graf-isolating')) {
-    sessionStorage.removeItem('graf-isolating');
-    say(needs + '; the page\'s service worker could not add them.');
+  const tries = Number(sessionStorage.getItem(ISOLATING) || 0);
+  if (tries >= 2) {
+    sessionStorage.removeItem(ISOLATING);
+    tell(needs + '; the page\'s service worker could not add them.');
     return false;
   }
-  say('Preparing the page for this host…');
+  tell('Preparing the page for this host…');
   navigator.serviceWorker.register('graf-isolation.js')
       .then(() => navigator.serviceWorker.ready)
       .then(() => {
-        sessionStorage.setItem('graf-isolating', '1');
-        location.reload();
+        sessionStorage.setItem(ISOLATING, String(tries + 1));
+        // A new document in place of this one, not a reload: a reloaded entry keeps this
+        // un-isolated document in the back/forward cache, and the browser's next reload
+        // may bring it back instead of asking the worker.
+        location.replace(location.href);
       })
-      .catch((error) => say(needs + '; the page\'s service worker failed: ' + error.message));
+      .catch((error) => tell(needs + '; the page\'s service worker failed: ' + error.message));
   return false;
 }
+
+// A page the browser brings back from its back/forward cache runs no script from the top:
+// one that was not isolated yet loads again, as a new visit would.
+window.addEventListener('pageshow', (event) => {
+  if (event.persisted && !window.crossOriginIsolated) location.replace(location.href);
+});
 
 if (!isolate()) throw new Error('graf: the page is not cross-origin isolated yet');
 
@@ -156,6 +176,10 @@ function sendText(text, paste) {
   send(TEXT_MESSAGE, payload);
 }
 
+function sendDelete(name) {
+  if (worker) send(DELETE_MESSAGE, encoder.encode(name));
+}
+
 function sendFile(name, bytes) {
   if (!worker) return false;
   const nameBytes = encoder.encode(name);
@@ -179,97 +203,34 @@ function showToggles() {
   $('echo').setAttribute('aria-pressed', String(toggles.echo));
 }
 
-function listFiles() {
-  const select = $('fileList');
-  const chosen = select.value;
-  const names = [...grafDrive.files.keys()].sort();
-  select.replaceChildren(...names.map(
-      (name) => new Option(name + (grafDrive.refused.has(name) ? ' (not kept)' : ''), name)));
-  if (names.includes(chosen)) select.value = chosen;
-}
-
-// A file the program wrote goes to the store on its own; a refusal is told, naming it.
-async function keepFile(name, data) {
-  try {
-    await grafDrive.save(name, data);
-    ++graf.savedFiles;
-  } catch (error) {
-    warn(name + ' could not be kept in this browser (' + (error.name || error.message) +
-         '): it is lost when this page closes. Choose it under Download to keep a copy.');
-  }
-  listFiles();
-}
-
-// The sound starts at the first key or click, as browsers ask; from then on the audio
-// side's consumption is the program's tick. While nothing sounds the audio graph is
-// suspended, so that a waiting program costs no processor time.
-let audio = null;
-let soundWanted = false;
-let suspendTimer = null;
-async function startSound() {
-  if (audio) {
-    if (soundWanted && audio.state === 'suspended') audio.resume();
-    return;
-  }
-  if (!window.AudioContext || !window.AudioWorkletNode) {
-    Atomics.store(words, LAYOUT.audioRate, -1);
-    wake();
-    return;
-  }
-  audio = new AudioContext();
-  try {
-    await audio.audioWorklet.addModule('graf-audio-worklet.js');
-  } catch (error) {
-    // No sound, but the program still keeps time by the clock.
-    warn('No sound: ' + error.message);
-    Atomics.store(words, LAYOUT.audioRate, -1);
-    wake();
-    return;
-  }
-  const node = new AudioWorkletNode(audio, 'graf-tone', {
-    numberOfInputs: 0,
-    numberOfOutputs: 1,
-    outputChannelCount: [1],
-  });
-  node.port.postMessage({shared, layout: LAYOUT, record: params.has('record')});
-  node.port.onmessage = (event) => graf.recording.push(event.data);
-  node.connect(audio.destination);
-  const begin = () => {
-    graf.audioState = audio.state;
-    if (audio.state !== 'running') return;
-    if (graf.audioRate === 0) {
-      Atomics.store(words, LAYOUT.audioRate, audio.sampleRate);
-      graf.audioRate = audio.sampleRate;
-      graf.soundMs = performance.now();
+// The sound starts at the first click, tap or key; until then the program waits for it
+// at its first tone and the page asks for one, over the screen.
+const coarsePointer = matchMedia('(any-pointer: coarse)');
+const sound = grafSound(shared, LAYOUT, words, wake, params.has('record'), {
+  waiting: (now) => {
+    const was = graf.waitingForGesture;
+    graf.waitingForGesture = now;
+    // Only the line that asked goes; a failure told meanwhile stays.
+    if (now) {
+      tell(coarsePointer.matches ? 'Tap the screen to start the sound and the program.'
+                                 : 'Click the screen or press a key to start the sound and ' +
+                                   'the program.');
+    } else if (was) {
+      tell('');
     }
-    wake();
-    if (!soundWanted) suspendSoon();
-  };
-  audio.onstatechange = begin;
-  begin();
-}
-
-// Suspends the audio graph once the ring has played out and still nothing is wanted.
-function suspendSoon() {
-  clearTimeout(suspendTimer);
-  suspendTimer = setTimeout(() => {
-    if (!audio || soundWanted || audio.state !== 'running') return;
-    const queued = (Atomics.load(words, LAYOUT.audioWrite) -
-                    Atomics.load(words, LAYOUT.audioRead)) | 0;
-    if (queued > 0) return suspendSoon();
-    audio.suspend();
-  }, 250);
-}
-
-function soundChanged(wanted) {
-  soundWanted = wanted;
-  if (!audio) return;
-  if (wanted) {
-    clearTimeout(suspendTimer);
-    if (audio.state === 'suspended') audio.resume();
-  } else {
-    suspendSoon();
-  }
+  },
+  silent: (why) => warn('No sound: ' + why + '. The program goes on without it.'),
+  recorded: (block) => graf.recording.push(block),
+});
+Object.defineProperties(graf, {
+  audioRate: {get: () => sound.state.rate, enumerable: true},
+  audioState: {get: () => sound.state.audioState, enumerable: true},
+  soundMs: {get: () => sound.state.soundMs, enumerable: true},
+});
+// Every gesture anywhere on the page may start the sound; only a handler of the gesture
+// itself can.
+for (const type of ['pointerdown', 'pointerup', 'click', 'touchend', 'keydown']) {
+  document.addEventListener(type, sound.gesture, true);
 }
 
 function present(top, end, pixels) {
@@ -278,17 +239,9 @@ function present(top, end, pixels) {
   if (graf.firstFrameMs === null) graf.firstFrameMs = performance.now();
 }
 
-function download(name, blob) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-}
-
 function savePicture() {
   canvas.toBlob((blob) => {
-    download('graf-' + String(++pictureNumber).padStart(4, '0') + '.png', blob);
+    grafDownload('graf-' + String(++pictureNumber).padStart(4, '0') + '.png', blob);
   }, 'image/png');
 }
 
@@ -300,26 +253,14 @@ function toggleFullscreen() {
   }
 }
 
-// The screen as large as the stage allows, keeping its aspect: at a whole number of
-// device pixels per screen pixel where at least one fits, so that every pixel is square
-// and crisp; smaller (a phone) it is scaled down to fit.
-function fit() {
-  const stage = $('stage');
-  const ratio = window.devicePixelRatio || 1;
-  const fits = Math.min(stage.clientWidth / 640, stage.clientHeight / 480);
-  const whole = Math.floor(fits * ratio) / ratio;
-  const scale = fits >= 1 && whole > 0 ? whole : fits;
-  canvas.style.width = 640 * scale + 'px';
-  canvas.style.height = 480 * scale + 'px';
-}
-
 function fail(message) {
   clearTimeout(loadingTimer);
   graf.failure = message;
   graf.running = false;
+  graf.waitingForGesture = false;
   if (worker) worker.terminate();
   worker = null;
-  say(message);
+  tell(message);
   $('again').textContent = 'Retry';
   $('again').hidden = false;
 }
@@ -332,7 +273,7 @@ function onWorkerMessage(event) {
       break;
     case 'open':
       clearTimeout(loadingTimer);
-      say('');
+      tell('');
       break;
     case 'idle':
       if (graf.firstIdleMs === null) graf.firstIdleMs = performance.now();
@@ -340,20 +281,20 @@ function onWorkerMessage(event) {
       ++graf.idleCount;
       break;
     case 'screenText':
-      $('screenText').textContent = message.text;
+      grafReader.show(message.text, message.cursorRow, message.cursorColumn);
       break;
     case 'text':
       $('output').textContent += message.text;
       $('output').hidden = false;
       break;
     case 'file':
-      keepFile(message.name, new Uint8Array(message.data));
+      driveFiles.keep(message.name, new Uint8Array(message.data));
       break;
     case 'delete':
-      grafDrive.remove(message.name).catch(() => {}).then(listFiles);
+      grafDrive.remove(message.name).catch(() => {}).then(driveFiles.list);
       break;
     case 'sound':
-      soundChanged(message.value !== 0);
+      sound.wants(message.value !== 0);
       break;
     case 'snapshot':
       savePicture();
@@ -377,7 +318,7 @@ function onWorkerMessage(event) {
       $('again').hidden = false;
       worker.terminate();
       worker = null;
-      soundChanged(false);
+      sound.wants(false);
       break;
   }
 }
@@ -387,7 +328,8 @@ async function run() {
   $('output').textContent = '';
   $('output').hidden = true;
   $('problems').replaceChildren();
-  say('Loading…');
+  say('');
+  tell('Loading…');
   Atomics.store(words, LAYOUT.inboxWrite, 0);
   Atomics.store(words, LAYOUT.inboxRead, 0);
   Atomics.store(words, LAYOUT.audioWrite, Atomics.load(words, LAYOUT.audioRead));
@@ -402,7 +344,7 @@ async function run() {
     warn('Drive C: could not be read from this browser\'s storage (' + error.message +
          '); it starts empty and saved graphs may not be kept.');
   }
-  listFiles();
+  driveFiles.list();
   const files = [...grafDrive.files].map(([name, data]) => ({name, data: data.slice().buffer}));
   worker = new Worker('graf-worker.js');
   worker.onmessage = onWorkerMessage;
@@ -420,14 +362,15 @@ async function run() {
 // Another tab saved a file: this page's program gets it on its drive C: too.
 grafDrive.listen((name, data) => {
   if (data) sendFile(name, data);
-  listFiles();
+  else sendDelete(name);
+  driveFiles.list();
 });
 
 grafKeys(keysInput, {key: sendKey, text: sendText}, () => worker !== null,
-         () => $('bar').querySelector('button:not([hidden]), select').focus(), startSound);
+         () => $('bar').querySelector('button:not([hidden]):not(:disabled), select').focus(),
+         (text) => grafReader.compose(text));
 // A tap or a click on the screen gives it the keys (and a phone its keyboard): the focus
 // must move within the gesture itself.
-canvas.addEventListener('pointerdown', () => startSound());
 canvas.addEventListener('click', () => keysInput.focus());
 
 function touchKey(id, code, key, mods) {
@@ -435,7 +378,6 @@ function touchKey(id, code, key, mods) {
   // The touch keys keep the focus on the screen, so the on-screen keyboard stays.
   button.addEventListener('pointerdown', (event) => event.preventDefault());
   button.addEventListener('click', () => {
-    startSound();
     sendKey(code, key, mods || {}, false);
     keysInput.focus();
   });
@@ -451,7 +393,6 @@ touchKey('touchBreak', 'Pause', 'Cancel', {ctrl: true});
 
 function standIn(id, code, mods, action) {
   $(id).addEventListener('click', () => {
-    startSound();
     if (action) action();
     else sendKey(code, '', mods, false);
     keysInput.focus();
@@ -464,51 +405,15 @@ standIn('picture', null, null, savePicture);
 standIn('full', null, null, toggleFullscreen);
 $('again').addEventListener('click', run);
 
-// A name the program can open: at most 8 characters before the point and 3 after.
-function importName(fileName) {
-  const lower = fileName.toLowerCase();
-  const point = lower.lastIndexOf('.');
-  const base = point > 0 ? lower.slice(0, point) : lower;
-  const extension = point > 0 ? lower.slice(point + 1) : '';
-  return base.slice(0, 8) + (extension ? '.' + extension.slice(0, 3) : '');
-}
-
-$('import').addEventListener('click', () => $('importFile').click());
-$('importFile').addEventListener('change', async (event) => {
-  $('problems').replaceChildren();
-  for (const file of event.target.files) {
-    const name = importName(file.name);
-    if (!/^[^\/\\\x00-\x1f.][^\/\\\x00-\x1f]{0,11}$/.test(name)) {
-      warn(file.name + ' was not imported: the program cannot name it.');
-      continue;
-    }
-    if (file.size > MAX_IMPORT_BYTES) {
-      warn(file.name + ' was not imported: it has ' + Math.ceil(file.size / 1024) +
-           ' KB, and drive C: takes files of up to ' + Math.floor(MAX_IMPORT_BYTES / 1024) +
-           ' KB.');
-      continue;
-    }
-    const data = new Uint8Array(await file.arrayBuffer());
-    if (name !== file.name.toLowerCase()) {
-      warn(file.name + ' is imported as ' + name +
-           ': the program\'s names have at most 8 characters and an extension of 3.');
-    }
-    sendFile(name, data);
-    await keepFile(name, data);
-  }
-  event.target.value = '';
-  keysInput.focus();
-});
-$('download').addEventListener('click', () => {
-  const name = $('fileList').value;
-  const data = grafDrive.files.get(name);
-  if (data) download(name, new Blob([data]));
-  keysInput.focus();
+const driveFiles = grafDriveFiles({
+  send: sendFile,
+  remove: sendDelete,
+  warn,
+  clearProblems: () => $('problems').replaceChildren(),
+  saved: () => ++graf.savedFiles,
+  done: () => keysInput.focus(),
+  maxBytes: MAX_IMPORT_BYTES,
 });
 
-window.addEventListener('resize', fit);
-document.addEventListener('fullscreenchange', fit);
-fit();
-// A browser that allows sound without a gesture (or a test that says so) starts it now.
-startSound();
+grafLayout(canvas, $('stage'));
 run();

@@ -9,7 +9,9 @@ function failed(reason) {
 
 // The program's .wasm, fetched here so that a missing or broken file is named.
 function instantiateWasm(imports, receive) {
-  fetch('graf.wasm')
+  // Revalidated on every start: a host without Cache-Control must not leave a returning
+  // visitor on an old program.
+  fetch('graf.wasm', {cache: 'no-cache'})
       .then((response) => {
         if (!response.ok) {
           throw new Error('graf.wasm could not be loaded (HTTP ' + response.status + ')');

@@ -5,11 +5,7 @@
 
 #include "console/console.h"
 #include "console/errors/errors.h"
-#ifdef _WIN32
-#include "host/windows/windows_files.h"
-#else
-#include "host/posix/posix_files.h"
-#endif
+#include "host/system/files.h"
 #include "support/headless.h"
 #include "support/temp_folder.h"
 
@@ -17,14 +13,6 @@
 #ifndef SIGHUP
 #define SIGHUP 1
 #endif
-
-namespace graf {
-#ifdef _WIN32
-using DiskFiles = host::WindowsFiles;
-#else
-using DiskFiles = host::PosixFiles;
-#endif
-}  // namespace graf
 
 namespace graf::console {
 namespace {
@@ -72,7 +60,7 @@ TEST(ConsoleEnds, OnlyARunCutShortAbandonsAnOpenSave) {
     testing::TempFolder folder;
     folder.write("demo.grf", kOldGraph);
     {
-      DiskFiles disk(folder.path());
+      host::SystemFiles disk(folder.path());
       testing::HeadlessConsole h(c.redirected_input, &disk);
       h.console->OpenFile("demo.grf", 1, FileMode::kOutput);
       h.console->WriteItem(1, "new");

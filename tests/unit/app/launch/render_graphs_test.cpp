@@ -2,6 +2,7 @@
 
 #include "app/launch/render_jobs.h"
 #include "app/launch/render_plan.h"
+#include "system_facts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -51,9 +52,8 @@ class RenderGraphsTest : public ::testing::Test {
 };
 
 TEST_F(RenderGraphsTest, ManyJobsWriteTheSamePicturesAndLinesInTheSameOrderAsOne) {
-#ifdef _WIN32
-  GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";
-#endif
+  if (!testing::kPathsUseSlashes)
+    GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";
   std::vector<std::string> graphs;
   for (int i = 0; i < 40; ++i) {
     if (i % 7 == 3) {
@@ -87,9 +87,8 @@ TEST_F(RenderGraphsTest, ManyJobsWriteTheSamePicturesAndLinesInTheSameOrderAsOne
 }
 
 TEST_F(RenderGraphsTest, AnyHostPathThatOpensIsDrawnWhateverItsNameHolds) {
-#ifdef _WIN32
-  GTEST_SKIP() << "it names files with raw bytes, which Windows names cannot hold";
-#endif
+  if (!testing::kNamesHoldAnyBytes)
+    GTEST_SKIP() << "it names files with raw bytes, which Windows names cannot hold";
   const std::string plain = graph("plain.grf", 7);
   const std::vector<std::string> odd = {
       graph("esc\x1B[2J.grf", 7),
@@ -116,11 +115,9 @@ TEST_F(RenderGraphsTest, AnyHostPathThatOpensIsDrawnWhateverItsNameHolds) {
 TEST_F(RenderGraphsTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
 #if defined(__EMSCRIPTEN__)
   GTEST_SKIP() << "node's file system passed through to WebAssembly makes no FIFOs";
-#elif defined(_WIN32)
-  GTEST_SKIP() << "Windows makes no FIFOs; tests/windows/headless.sh renders a Linux one";
-#else
-  ASSERT_EQ(::mkfifo((dir_ / "fifo.grf").c_str(), 0600), 0);
 #endif
+  if (!testing::makeFifo(dir_ / "fifo.grf"))
+    GTEST_SKIP() << "Windows makes no FIFOs; tests/windows/headless.sh renders a Linux one";
   fs::create_directory(dir_ / "folder.grf");
   const auto [lines, status] = render({(dir_ / "fifo.grf").string(), (dir_ / "folder.grf").string(),
                                        (dir_ / "nofolder/x.grf").string()},
@@ -134,9 +131,8 @@ TEST_F(RenderGraphsTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
 }
 
 TEST_F(RenderGraphsTest, RefusedPicturesAreNamedAndTheOtherGraphsStillDrawn) {
-#ifdef _WIN32
-  GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";
-#endif
+  if (!testing::kPathsUseSlashes)
+    GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";
   const std::string a = graph("a/g.grf", 10);
   const std::string b = graph("b/g.grf", 30);
   // A graph named like a picture, in the folder the pictures go to.

@@ -1,4 +1,5 @@
 #include "app/launch/render_plan.h"
+#include "system_facts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,9 +41,8 @@ class RenderPlanTest : public ::testing::Test {
 // Each case: the graphs, --out, and for each graph whether it is refused (r), drawn once
 // more (=) or drawn (-).
 TEST_F(RenderPlanTest, APictureNeverOverwritesAGraphOrAnotherGraphsPicture) {
-#ifdef _WIN32
-  GTEST_SKIP() << "it makes symbolic links, which Wine cannot";
-#endif
+  if (!testing::kAnyoneMakesSymbolicLinks)
+    GTEST_SKIP() << "it makes symbolic links, which Wine cannot";
   fs::create_symlink("chart.png", dir_ / "a/link.png");
   std::error_code no_hard_links;
   fs::create_hard_link(dir_ / "a/g.grf", dir_ / "b/k.png", no_hard_links);
@@ -75,9 +75,9 @@ TEST_F(RenderPlanTest, APictureNeverOverwritesAGraphOrAnotherGraphsPicture) {
 }
 
 TEST_F(RenderPlanTest, TheRefusalNamesThePictureAndTheGraphItBelongsTo) {
-#ifdef _WIN32
-  GTEST_SKIP() << "its lines name POSIX paths; tests/windows/headless.sh checks the Windows lines";
-#endif
+  if (!testing::kPathsUseSlashes)
+    GTEST_SKIP()
+        << "its lines name POSIX paths; tests/windows/headless.sh checks the Windows lines";
   const auto self = planRender({at("a/chart.png")}, "");
   EXPECT_EQ(self[0].refusal, "not drawn: its picture would overwrite the graph itself");
   const fs::path was = fs::current_path();

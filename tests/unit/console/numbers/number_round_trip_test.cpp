@@ -13,6 +13,7 @@
 
 #include "console/numbers/number_reading.h"
 #include "console/numbers/number_text.h"
+#include "system_facts.h"
 
 namespace graf::console {
 namespace {
@@ -99,12 +100,8 @@ std::vector<std::string> sweep(std::uint64_t count, Check check) {
     const std::uint64_t limit = std::max<std::uint64_t>(1, std::strtoull(cases, nullptr, 10));
     if (limit < count) step = (count / limit) | 1;
   }
-#ifdef _WIN32
-  // mingw's number formatting serialises threads on one lock: more workers only spin.
-  const unsigned workers = 1;
-#else
-  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-#endif
+  const unsigned workers =
+      testing::kNumbersFormatInParallel ? std::max(1u, std::thread::hardware_concurrency()) : 1;
   std::vector<std::vector<std::string>> faults(workers);
   auto share = [&](unsigned w) {
     for (std::uint64_t i = w * step; i < count && faults[w].size() < 5; i += workers * step) {

@@ -1,4 +1,5 @@
 #include "host/frame/snapshot_file.h"
+#include "system_facts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,10 +42,9 @@ TEST_F(SnapshotFilesTest, NumbersFilesInTurnAndSkipsTakenNames) {
 }
 
 TEST_F(SnapshotFilesTest, MissingDirectoryFailsWithoutAFile) {
-#ifdef _WIN32
-  GTEST_SKIP()
-      << "its texts are POSIX ones: Windows refuses ESC in a name, and its paths hold backslashes";
-#endif
+  if (!testing::kPathsUseSlashes)
+    GTEST_SKIP() << "its texts are POSIX ones: Windows refuses ESC in a name, and its paths hold "
+                    "backslashes";
   SnapshotFiles files(dir_ / "gone\x1B[2J");
   const SavedSnapshot saved = files.save(*frame_, palette_);
   EXPECT_TRUE(saved.path.empty());

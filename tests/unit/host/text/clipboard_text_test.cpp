@@ -21,8 +21,7 @@ TEST(PastedKeys, FirstLineInCodePage437WithinTheLineLimit) {
       {"\nafter a line end", ""},
       {"k\xC3\xA1\xC5\x99"
        "e\xE2\x82\xAC!",
-       "k\xA0"
-       "e!"},  // á has a code; ř and € do not
+       "k\xA0re!"},  // á has a code, ř types its base letter, € is dropped
       {"a\tb\x01"
        "c",
        "abc"},  // control characters are not typed

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "host/keyboard/typed_keys.h"
+
 namespace graf::host {
 namespace {
 
@@ -54,10 +56,13 @@ TEST(ConsoleKeys, RecordsGiveEachKeystrokeOnce) {
        {down(VK_MENU, 0x38, 0, LEFT_ALT_PRESSED),
         {.virtual_key = VK_MENU, .scan_code = 0x38, .unicode_char = L'\u00e9'}},
        {{0x82, 0}}},
-      {"a character outside code page 437", {down(0, 0, L'\u20ac')}, {}},
-      {"a surrogate pair outside code page 437",
+      {"a letter code page 437 lacks types its base letter", {down(0, 0, L'\u010d')}, {{'c', 0}}},
+      {"a character outside code page 437 is the refused key",
+       {down(0, 0, L'\u20ac')},
+       {kRefusedKey}},
+      {"a surrogate pair outside code page 437 is one refused key",
        {down(0, 0, static_cast<wchar_t>(0xD83D)), down(0, 0, static_cast<wchar_t>(0xDE00))},
-       {}},
+       {kRefusedKey}},
       {"a lone low surrogate", {down(0, 0, static_cast<wchar_t>(0xDC00))}, {}},
       {"Shift alone", {down(VK_SHIFT, 0x2A, 0, SHIFT_PRESSED)}, {}},
   };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "host/keyboard/typed_keys.h"
+
 namespace graf::host {
 namespace {
 
@@ -74,10 +76,11 @@ TEST(Win32Keymap, TypedKeysComeAsCharactersAndOthersAsKeystrokes) {
   const KeyPress alt_a = mapKeyDown({'A', 0x1E, false}, {.left_alt = true}, false);
   ASSERT_TRUE(alt_a.key);
   EXPECT_EQ(*alt_a.key, (Keystroke{0, 0x1E}));
-  EXPECT_EQ(mapTypedCharacter(U'\u00e9'), "\x82");
-  EXPECT_EQ(mapTypedCharacter(U'a'), "a");
-  EXPECT_EQ(mapTypedCharacter(U'\u20ac'), "") << "code page 437 has no euro sign";
-  EXPECT_EQ(mapTypedCharacter(U'\r'), "") << "Enter comes as its key";
+  EXPECT_EQ(mapTypedCharacter(U'\u00e9'), (Keystroke{0x82, 0}));
+  EXPECT_EQ(mapTypedCharacter(U'a'), (Keystroke{'a', 0}));
+  EXPECT_EQ(mapTypedCharacter(U'\u0161'), (Keystroke{'s', 0})) << "s-caron types its base letter";
+  EXPECT_EQ(mapTypedCharacter(U'\u20ac'), kRefusedKey) << "code page 437 has no euro sign";
+  EXPECT_EQ(mapTypedCharacter(U'\r'), std::nullopt) << "Enter comes as its key";
 }
 
 }  // namespace
