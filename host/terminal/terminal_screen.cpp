@@ -30,15 +30,10 @@ constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kSyncBegin = "\x1b[?2026h";
 constexpr const char* kSyncEnd = "\x1b[?2026l";
 constexpr const char* kCursorHidden = "\x1b[?25l";
-constexpr const char* kCursorShown = "\x1b[?25h";
 constexpr const char* kClearedScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
 constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
 constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
-// DECSCUSR: steady block for overwrite, steady underline for insert, and the user's own.
-constexpr const char* kCursorBlock = "\x1b[2 q";
-constexpr const char* kCursorUnderline = "\x1b[4 q";
-constexpr const char* kCursorShapeDefault = "\x1b[0 q";
 
 int timeoutMs(std::optional<Nanos> until, Nanos now) {
   if (!until) return -1;
@@ -153,7 +148,7 @@ std::string TerminalScreen::chooseModes(std::string& restore) const {
   // Some terminals (st) send Ins, Del and Ctrl+End as editing commands unless it is on.
   enter += profile_.keypad_on;
   restore = profile_.keypad_off + restore;
-  if (profile_.cursor_shapes) restore = kCursorShapeDefault + restore;
+  if (profile_.cursor_shapes) restore = OwnCursor::kDefaultShape + restore;
   return enter;
 }
 
@@ -334,9 +329,7 @@ void TerminalScreen::present() {
             "H" + shown;
       too_small_shown_ = true;
       clear_ = true;
-      cursor_sent_.reset();
-      if (cursor_visible_) out += kCursorHidden;
-      cursor_visible_ = false;
+      own_cursor_.hide(out);
     }
   } else {
     if (too_small_shown_ && keys_held_) {
@@ -369,24 +362,11 @@ void TerminalScreen::present() {
 }
 
 void TerminalScreen::appendCursor(bool cells_sent, const TerminalSize& size, std::string& out) {
-  const bool show = cursor_ && profile_.cursor_shapes;
-  if (!show) {
-    if (cursor_visible_) out += kCursorHidden;
-    cursor_visible_ = false;
-    cursor_sent_.reset();
-    return;
+  if (own_cursor_.append(profile_.cursor_shapes ? cursor_ : std::nullopt, cells_sent,
+                         (size.rows - kTextRows) / 2 + 1, (size.columns - kTextColumns) / 2 + 1,
+                         out)) {
+    writer_->cursorMoved();
   }
-  if (!cells_sent && cursor_visible_ && cursor_sent_ == cursor_) return;
-  out += "\x1b[" + std::to_string((size.rows - kTextRows) / 2 + cursor_->row) + ";" +
-         std::to_string((size.columns - kTextColumns) / 2 + cursor_->column) + "H";
-  writer_->cursorMoved();
-  if (!cursor_sent_ || cursor_sent_->insert != cursor_->insert || !cursor_shape_set_) {
-    out += cursor_->insert ? kCursorUnderline : kCursorBlock;
-    cursor_shape_set_ = true;
-  }
-  if (!cursor_visible_) out += kCursorShown;
-  cursor_visible_ = true;
-  cursor_sent_ = cursor_;
 }
 
 void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& size,
@@ -417,9 +397,7 @@ void TerminalScreen::pump() {
   if (session_.takeRedraw()) {
     // Resized or resumed: everything again, at the new size, the cursor's shape too.
     clear_ = true;
-    cursor_sent_.reset();
-    cursor_visible_ = false;
-    cursor_shape_set_ = false;
+    own_cursor_.forget();
     pacing_.changedAll();
     if (pixels_) {
       session_.write(kCellSizeQuery);

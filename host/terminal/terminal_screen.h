@@ -21,6 +21,7 @@
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/held_streams.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/own_cursor.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_profile.h"
 #include "host/terminal/terminal_session.h"
@@ -114,11 +115,9 @@ class TerminalScreen final : public Display, public QueuedKeys {
   // it shows again, so that nothing acts on a screen nobody saw.
   bool hidden_ = false;
   bool keys_held_ = false;
-  // The editor's cursor as painted, and what the terminal's own cursor last showed.
+  // The editor's cursor as painted, and the terminal's own that shows it.
   std::optional<TextCursor> cursor_;
-  std::optional<TextCursor> cursor_sent_;
-  bool cursor_visible_ = false;
-  bool cursor_shape_set_ = false;
+  OwnCursor own_cursor_;
 };
 
 }  // namespace graf::host
