@@ -148,21 +148,19 @@ TEST(CellShapes, TextOverABarsEdgeKeepsTheEdge) {
 TEST(CellShapes, TiesBetweenShapesGoToTheLowerRank) {
   // Shapes that miss as many pixels and leave the commonest colour as much: a horizontal
   // edge before a vertical one before a quadrant, and of one rank the first.
-  expectCells(BlockElements::kEighths,
-              {
-                  {"a vertical edge before a quadrant",
-                   shape('g', '.',
-                         [](int x, int y) { return (x < 2 && y < 8) || (x < 4 && y >= 8); }),
-                   {U'\u258E', 2, 0}},
-                  {"the first of two diagonals",
-                   shape('g', '.',
-                         [](int x, int y) { return (x < 3 && y < 6) || (x >= 4 && y >= 8); }),
-                   {U'\u259A', 2, 0}},
-                  {"a horizontal edge before a quadrant",
-                   shape('g', '.',
-                         [](int x, int y) { return (x < 4 && y < 4) || (x >= 4 && y < 8); }),
-                   {U'\u2586', 0, 2}},
-              });
+  expectCells(
+      BlockElements::kEighths,
+      {
+          {"a vertical edge before a quadrant",
+           shape('g', '.', [](int x, int y) { return (x < 2 && y < 8) || (x < 4 && y >= 8); }),
+           {U'\u258E', 2, 0}},
+          {"the first of two diagonals",
+           shape('g', '.', [](int x, int y) { return (x < 3 && y < 6) || (x >= 4 && y >= 8); }),
+           {U'\u259A', 2, 0}},
+          {"a horizontal edge before a quadrant",
+           shape('g', '.', [](int x, int y) { return (x < 4 && y < 4) || (x >= 4 && y < 8); }),
+           {U'\u2586', 0, 2}},
+      });
 }
 
 TEST(CellShapes, HalvesOnly) {
