@@ -43,6 +43,9 @@ struct KeyFlags {
   int echo_presses = 0;          // Ctrl+PrtSc
   bool quit_requested = false;   // window closed, or no key can ever come
   int end_signal = 0;            // SIGINT, SIGTERM or SIGHUP caught: the program ends
+  // Print Screen: the back end saved a picture of the screen. The program never sees it
+  // (it ends no wait); a key log keeps it, so that a replay saves the same pictures.
+  int picture_presses = 0;
   bool any() const {
     return break_requested || pause_presses != 0 || echo_presses != 0 || quit_requested ||
            end_signal != 0;

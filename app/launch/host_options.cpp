@@ -25,6 +25,16 @@ bool isColourDepth(const std::string& text) {
   return text == "24bit" || text == "256" || text == "16" || text == "none";
 }
 
+// The options that name a file the run writes or reads, or nullptr.
+std::string* fileOption(HostOptions& options, const std::string& arg) {
+  if (arg == "--snapshot") return &options.snapshot_png;
+  if (arg == "--wav") return &options.wav;
+  if (arg == "--record") return &options.record;
+  if (arg == "--replay") return &options.replay;
+  if (arg == "--gif") return &options.gif;
+  return nullptr;
+}
+
 }  // namespace
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
@@ -80,9 +90,9 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       if (!has_value || !parseScale(args[++i], options.scale)) {
         return BadOptions{"--scale takes a whole number from 1 to 16"};
       }
-    } else if (arg == "--snapshot" || arg == "--wav") {
+    } else if (std::string* file = fileOption(options, arg)) {
       if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a file name"};
-      (arg == "--snapshot" ? options.snapshot_png : options.wav) = args[++i];
+      *file = args[++i];
     } else if (arg == "--dir" || arg == "--out") {
       if (!has_value || args[i + 1].empty()) return BadOptions{arg + " takes a directory"};
       (arg == "--dir" ? options.start_directory : options.render_out) = args[++i];
@@ -101,6 +111,11 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
   if (int(options.headless) + int(options.terminal) + int(options.window) > 1) {
     return BadOptions{"--window, --headless and --terminal cannot be used together"};
   }
+  if (options.render && !(options.record + options.replay + options.gif).empty()) {
+    return BadOptions{"--record, --replay and --gif do not go with --render"};
+  }
+  // A replay is headless unless it is to be watched.
+  if (!options.replay.empty() && !options.window && !options.terminal) options.headless = true;
   if (options.render) {
     if (graphs.empty()) return BadOptions{"--render takes at least one graph file"};
     options.render_graphs = std::move(graphs);
@@ -118,7 +133,8 @@ std::string usageLine() {
          "[--terminal-colors=DEPTH] [--terminal-charset=utf8|ascii] "
          "[--terminal-blocks=eighths|halves|cells] [--scale N] "
          "[--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
-         "[--wav FILE.wav] [FILE.grf] | graf --render FILE.grf... [--out DIR] [--jobs N] | "
+         "[--wav FILE.wav] [--record FILE.keys] [--replay FILE.keys] [--gif FILE.gif] "
+         "[FILE.grf] | graf --render FILE.grf... [--out DIR] [--jobs N] | "
          "graf --help | "
          "graf --version";
 }
@@ -141,6 +157,10 @@ std::string helpText() {
          "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
          "  --snapshot FILE.png  write the last screen as a PNG when the program ends\n"
          "  --wav FILE.wav       also record the sound (tune and bell) to a WAV file\n"
+         "  --record FILE.keys   keep the run's keys in a key log, to replay it exactly\n"
+         "  --replay FILE.keys   run again as the log says: headless and fast, or\n"
+         "                       watched at its own pace with --window or --terminal\n"
+         "  --gif FILE.gif       write the run's screen as an animated GIF\n"
          "  --dir DIR            keep graph files in DIR (drive C:); default: here\n"
          "  --dir-documents      keep them in the documents folder's graf folder\n"
          "  FILE.grf             after the banner, draw this graph (its folder is C:)\n"

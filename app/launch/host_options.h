@@ -24,6 +24,11 @@ struct HostOptions {
   bool fullscreen = false;
   std::string snapshot_png;
   std::string wav;
+  // A run kept or shown: its key log written (--record) or replayed (--replay; headless
+  // unless --window or --terminal asks to watch it), and its screen as an animated GIF.
+  std::string record;
+  std::string replay;
+  std::string gif;
   // Drive C: (empty: the current directory); `dir_documents` asks for the documents
   // folder's graf folder instead, as the desktop entry does.
   std::string start_directory;

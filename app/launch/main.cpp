@@ -12,6 +12,7 @@
 #include "app/launch/launch.h"
 #include "app/launch/render_report.h"
 #include "app/launch/run_on.h"
+#include "app/launch/session_start.h"
 #include "app/launch/start_place.h"
 #include "host/headless/headless_host.h"
 #include "host/system/documents_folder.h"
@@ -70,7 +71,9 @@ int runGraf(int argc, char** argv) {
               << graf::app::usageLine() << "\n";
     return 2;
   }
-  const Start start = graf::app::startFrom(options, documents);
+  Start start = graf::app::startFrom(options, documents);
+  if (const int status = graf::app::prepareSession(options, GRAF_VERSION, start.session, std::cerr))
+    return status;
   if (options.terminal) return graf::app::runTerminal(options, start);
   return options.headless ? runHeadless(options, start) : graf::app::runWindow(options, start);
 }

@@ -17,6 +17,7 @@ class SnapshotDisplay final : public Display {
   void close() override;
   void showDocumentName(std::string_view name) override { inner_.showDocumentName(name); }
   void setTextSource(TextRows rows) override { inner_.setTextSource(std::move(rows)); }
+  void showCursor(std::optional<TextCursor> cursor) override { inner_.showCursor(cursor); }
 
   // False when the snapshot could not be written; failure() tells why.
   bool written() const { return written_; }

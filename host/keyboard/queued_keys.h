@@ -64,6 +64,7 @@ class QueuedKeys : public KeySource {
     if (press.break_request) flags_.break_requested = true;
     if (press.pause_press) ++flags_.pause_presses;
     if (press.echo_press) ++flags_.echo_presses;
+    if (press.snapshot) ++flags_.picture_presses;
     if (press.key) keys_.push(*press.key);
   }
   KeyFlags& flags() { return flags_; }

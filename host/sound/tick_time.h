@@ -17,4 +17,15 @@ constexpr Nanos tickTime(std::uint64_t tick) {
   return Nanos{static_cast<std::int64_t>(tick / kDen * kNum + tick % kDen * kNum / kDen)};
 }
 
+// The ticks that have fallen by time `t`: the largest k with tickTime(k) <= t.
+constexpr std::uint64_t tickAt(Nanos t) {
+  if (t.count() <= 0) return 0;
+  const auto ns = static_cast<std::uint64_t>(t.count());
+  std::uint64_t tick = ns / 102'400'000'000ull * 59'659ull +
+                       ns % 102'400'000'000ull * 59'659ull / 102'400'000'000ull;
+  while (tickTime(tick + 1) <= t) ++tick;
+  while (tick > 0 && tickTime(tick) > t) --tick;
+  return tick;
+}
+
 }  // namespace graf::host

@@ -3,7 +3,9 @@
 # graf --terminal=pixels in a sixel terminal (xterm as a VT340, 80x24 cells of 12x24,
 # under a private X server): the worked example's chart appears as the frame's own pixels
 # at scale 1 (960x552 pixels above the last row hold 640x480 once, not twice), centred,
-# its three bars in the palette's colours 2, 3 and 4; 3 and Enter end with status 0.
+# its three bars in the palette's colours 2, 3 and 4; 3 and Enter end with status 0. The
+# session is kept with --record, --wav and --snapshot: replayed headless, it ends on the
+# same pixels with the same tones.
 source "$2/tests/e2e/lib/common.sh"
 for tool in xterm Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -43,7 +45,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_xvfb "$work"
 xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
   -geometry 80x24+0+0 -fn 12x24 -bw 1 -b 2 \
-  -e sh -c "cd '$work' && '$graf' --terminal=pixels 2>'$work/stderr'; echo \$? >'$work/status'" &
+  -e sh -c "cd '$work' && '$graf' --terminal=pixels --record session.keys --wav sound.wav --snapshot shot.png 2>'$work/stderr'; echo \$? >'$work/status'" &
 graf_pid=$!
 
 red='#AA0000'
@@ -86,3 +88,10 @@ if grep -q 'sixel' "$work/stderr"; then
   exit 1
 fi
 echo "status 0"
+
+source "$source_dir/tests/e2e/lib/session_checks.sh"
+probe="${GRAF_TUNE_PROBE:?the tone probe}"
+replay_like "$work/session.keys" "$work/replay" "$work"
+# (The run ends while the second tune plays, which cuts its last tone short.)
+same_tones "$work/sound.wav" "$work/replay/sound.wav" cut
+echo "the xterm session replayed: $(grep -c '^[0-9]' "$work/session.keys") events"

@@ -3,7 +3,8 @@
 // the worked example. Leaves what it saw in a folder for page_test.sh to compare with the
 // headless program:
 //   banner.png   the canvas once the banner waits for its key
-//   downloads/   what Print Screen downloaded there (graf-0001.png)
+//   downloads/   what Print Screen downloaded there (graf-0001.png), and the Record
+//                button the last run's key log (graf-session.keys)
 //   chart.png    the canvas after the worked example was typed
 //   loaded.png   the canvas after a reload and loading graf1
 //   graf1.grf    the file the page kept in IndexedDB
@@ -99,6 +100,7 @@ try {
   if (firefox) await declineSaving(page);
   else await keptAndLoaded(page);
   report.push('run again shown ' + (await end(page)));
+  if (!firefox) await keyLog(page);
   if (errors.length) report.push('page errors: ' + errors.join(' | '));
   fs.writeFileSync(path.join(out, 'report.txt'), report.join('\n') + '\n');
 } catch (error) {
@@ -217,4 +219,14 @@ async function end(page) {
   const again = await page.evaluate(() => !document.getElementById('again').hidden);
   report.push('exit status ' + status);
   return again;
+}
+
+// Record downloads the run's key log, for page_test.sh to replay.
+async function keyLog(page) {
+  await page.click('#record');
+  const log = path.join(out, 'downloads', 'graf-session.keys');
+  for (let waited = 0; !fs.existsSync(log); waited += 50) {
+    if (waited > stepTimeoutMs) fail('Record downloaded nothing');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }

@@ -113,6 +113,12 @@ cp "$work/page/graf1.grf" "$work/native/"
 same loaded "$work/native/loaded.png" "$work/page/loaded.png"
 
 grep -q '^exit status 0$' "$work/page/report.txt" || { echo "menu choice 3 did not end with 0"; exit 1; }
+
+# The last run's key log, from the Record button, replays in the headless program: the
+# same graph loaded and drawn, the same end.
+(cd "$work/native" && "$graf" --replay "$work/page/downloads/graf-session.keys" \
+  --snapshot replayed.png >/dev/null) || { echo "the page's key log did not replay"; exit 1; }
+echo "the page's key log: $(grep -c '^[0-9]' "$work/page/downloads/graf-session.keys") events, replayed"
 grep -q '^run again shown true$' "$work/page/report.txt" || { echo "no run-again button"; exit 1; }
 if grep -q '^page errors' "$work/page/report.txt"; then exit 1; fi
 

@@ -3,7 +3,8 @@
 # and saved gives the same graph file byte for byte, the same bells on standard output
 # and the same chart pixel for pixel when loaded back; --render draws the same picture
 # and names a missing graph on one line with status 1; --dir is where a graph is saved;
-# links that leave the start folder, and pipes, are refused as on Linux.
+# links that leave the start folder, and pipes, are refused as on Linux; a session kept on
+# Linux replays to the same graph and screen, and --gif says this build has none.
 # Arguments: graf.exe, the Linux graf. Needs wine and ImageMagick's compare.
 set -euo pipefail
 exe=$(realpath "$1")
@@ -100,4 +101,19 @@ status=0
 [ "$status" = 1 ] && [ ! -s "$work/stdout" ] &&
   [ "$(tr -d '\r' <"$work/stderr")" = "graf: the console cannot show the screen (standard input is not a console); run graf for a window, or graf --headless to go without a screen" ] ||
   { echo "--terminal: status $status, $(cat "$work/stderr")"; exit 1; }
+# A session recorded on Linux (in the window) replays in graf.exe: the same graph and the
+# same last screen. --gif, which needs giflib, says in one line that this build has none,
+# with status 2; a log recorded here gives its GIF on Linux.
+session="$(cd "$(dirname "$0")/../sessions/worked_example" && pwd)"
+mkdir "$work/replay"
+(cd "$work/replay" && wine "$exe" --replay "$(winepath -w "$session/session.keys" 2>/dev/null)" \
+  --snapshot shot.png --record again.keys >/dev/null 2>&1) || { echo "the Linux session did not replay"; exit 1; }
+cmp "$session/demo.grf" "$work/replay/demo.grf" || { echo "the replayed demo.grf differs"; exit 1; }
+same_pixels "$session/shot.png" "$work/replay/shot.png" "the replayed last screen"
+(cd "$work/replay" && "$linux" --replay again.keys --gif again.gif >/dev/null 2>&1) ||
+  { echo "the log recorded by graf.exe did not replay on Linux"; exit 1; }
+status=0
+(cd "$work/windows" && wine "$exe" --headless --gif s.gif </dev/null >/dev/null 2>"$work/stderr") || status=$?
+[ "$status" = 2 ] && [ "$(tr -d '\r' <"$work/stderr" | wc -l)" = 1 ] && grep -q 'no GIF' "$work/stderr" ||
+  { echo "--gif: status $status, $(cat "$work/stderr")"; exit 1; }
 echo "Windows headless ok"

@@ -284,6 +284,10 @@ function onWorkerMessage(event) {
       grafReader.show(message.text, message.cursorRow, message.cursorColumn);
       break;
     case 'text':
+      if (message.stream === 'keylog') {
+        grafRecord.add(message.text);
+        break;
+      }
       $('output').textContent += message.text;
       $('output').hidden = false;
       break;
@@ -312,6 +316,7 @@ function onWorkerMessage(event) {
       }
       graf.running = false;
       graf.exitStatus = message.status;
+      grafRecord.ended();
       say('The program has ended' + (message.status ? ' (status ' + message.status + ')' : '') +
           '. Tab moves on to the buttons.');
       $('again').textContent = 'Run again';
@@ -328,6 +333,7 @@ async function run() {
   $('output').textContent = '';
   $('output').hidden = true;
   $('problems').replaceChildren();
+  grafRecord.reset();
   say('');
   tell('Loading…');
   Atomics.store(words, LAYOUT.inboxWrite, 0);

@@ -146,3 +146,40 @@ TEST(HostOptions, TerminalCharsetAndBlocks) {
 
 }  // namespace
 }  // namespace graf::app
+
+namespace graf::app {
+namespace {
+
+TEST(HostOptions, ASessionIsRecordedReplayedHeadlessOrWatchedAndShownAsAGif) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    bool headless = false;
+    std::string record, replay, gif;
+  } cases[] = {
+      {{"--record", "s.keys"}, true, false, "s.keys"},
+      {{"--replay", "s.keys"}, true, true, "", "s.keys"},
+      {{"--replay", "s.keys", "--window"}, true, false, "", "s.keys"},
+      {{"--terminal", "--replay", "s.keys", "--gif", "s.gif"}, true, false, "", "s.keys", "s.gif"},
+      {{"--replay", "a.keys", "--record", "b.keys"}, true, true, "b.keys", "a.keys"},
+      {{"--headless", "--gif", "s.gif"}, true, true, "", "", "s.gif"},
+      {{"--record"}, false},
+      {{"--replay", ""}, false},
+      {{"--gif"}, false},
+      {{"--render", "a.grf", "--gif", "s.gif"}, false},
+      {{"--render", "a.grf", "--replay", "s.keys"}, false},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseHostOptions(c.args);
+    const auto* options = std::get_if<HostOptions>(&parsed);
+    ASSERT_EQ(options != nullptr, c.ok) << ::testing::PrintToString(c.args);
+    if (!options) continue;
+    EXPECT_EQ(options->headless, c.headless) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(options->record, c.record);
+    EXPECT_EQ(options->replay, c.replay);
+    EXPECT_EQ(options->gif, c.gif);
+  }
+}
+
+}  // namespace
+}  // namespace graf::app

@@ -56,6 +56,14 @@ TEST(TickTime, TicksFallAt2048PeriodsOfTheTimerClockRoundedDown) {
       {1ull << 40, 1'887'225'576'765'658'157},  // years of ticks, no product overflows
   };
   for (const auto& c : cases) EXPECT_EQ(tickTime(c.tick).count(), c.ns) << c.tick;
+  // tickAt is its inverse: a tick counts from the nanosecond it falls at.
+  for (const auto& c : cases) {
+    EXPECT_EQ(tickAt(Nanos(c.ns)), c.tick);
+    if (c.tick > 0) {
+      EXPECT_EQ(tickAt(Nanos(c.ns - 1)), c.tick - 1);
+    }
+  }
+  EXPECT_EQ(tickAt(Nanos(-5)), 0u);
 }
 
 TEST(SquareWave, TonesStartAndEndOnTheirTickSamples) {
