@@ -65,11 +65,7 @@ void Console::checkKeys() {
 
 bool Console::takeKeyFlags() {
   host_.keys.pump();
-  host::KeyFlags flags = host_.keys.takeFlags();
-  flags.break_requested = flags.break_requested || stashed_flags_.break_requested;
-  flags.pause_presses += stashed_flags_.pause_presses;
-  flags.echo_presses += stashed_flags_.echo_presses;
-  stashed_flags_ = {};
+  const host::KeyFlags flags = host_.keys.takeFlags();
   if (noteEnd(flags)) throw ProgramEnd{};
   if (flags.echo_presses % 2 != 0) printer_echo_ = !printer_echo_;
   if (flags.break_requested) throw BreakRequest{};
@@ -84,14 +80,10 @@ bool Console::noteEnd(const host::KeyFlags& flags) {
 }
 
 bool Console::endCameMeanwhile() {
+  // Looked at, not taken: the next statement takes it and ends the run, and a key log
+  // counts no check here.
   host_.keys.pump();
-  const host::KeyFlags flags = host_.keys.takeFlags();
-  // What else came is kept for the next statement's look.
-  stashed_flags_.break_requested = stashed_flags_.break_requested || flags.break_requested;
-  stashed_flags_.pause_presses += flags.pause_presses;
-  stashed_flags_.echo_presses += flags.echo_presses;
-  // A break cuts the run short too: it ends it at the next statement.
-  return noteEnd(flags) || flags.break_requested || cut_short_;
+  return cut_short_ || host_.keys.cutShortPending();
 }
 
 void Console::noteLateEnd() {

@@ -117,9 +117,8 @@ class Console {
   std::uint16_t place_ = 0;
   std::uint16_t statements_ = 0;
   bool ended_ = false;
-  int end_signal_ = 0;            // the first end signal seen
-  bool cut_short_ = false;        // ended by Ctrl+Break, a closed window or an end signal
-  host::KeyFlags stashed_flags_;  // taken by a look before a commit, for the next statement
+  int end_signal_ = 0;      // the first end signal seen
+  bool cut_short_ = false;  // ended by Ctrl+Break, a closed window or an end signal
 };
 
 }  // namespace graf::console
