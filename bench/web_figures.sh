@@ -20,7 +20,7 @@ for f in "${files[@]}"; do
   br=$((br + $(stat -c %s "$f.br")))
 done
 kb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
-echo "browser page, everything it loads (KB raw / gzip -9 / brotli -q 11, goal < 150 sent): $(kb $raw) / $(kb $gz) / $(kb $br)"
+echo "browser page, everything it loads as sent (KB brotli -q 11, goal < 150; then gzip -9 / raw): $(kb $br); $(kb $gz) / $(kb $raw)"
 echo "of which graf.wasm (KB raw / gzip / brotli): $(kb "$(stat -c %s graf.wasm)") / $(kb "$(stat -c %s graf.wasm.gz)") / $(kb "$(stat -c %s graf.wasm.br)")"
 
 if [ ! -x /usr/bin/chromium ] || [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
@@ -61,6 +61,6 @@ rows = [list(map(float, line.split())) for line in open(sys.argv[1]) if line.str
 blank = statistics.median(r[0] for r in rows)
 menu = statistics.median(r[1] for r in rows)
 extra = statistics.median(r[1] - r[0] for r in rows)
-print("browser page waiting at the menu, %% of a core over 15 s (median of 3; blank page / menu / above blank, goal < 0.5 above): "
-      "%.2f / %.2f / %.2f" % (blank, menu, extra))
+print("browser page waiting at the menu, %% of a core over 15 s above a blank page (median of 3, goal < 0.5; "
+      "then the blank page / the menu): %.2f; %.2f / %.2f" % (extra, blank, menu))
 PY

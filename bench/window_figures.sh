@@ -48,7 +48,7 @@ for name, (args, keys) in runs.items():
           % (name, figure(a), figure(b), statistics.median(a) / statistics.median(b)))
 PY
 sdl_loads=$(LD_DEBUG=files "$build/graf" --version 2>&1 | grep -c SDL || true)
-echo "SDL libraries opened by graf --version (LD_DEBUG=files, goal 0): $sdl_loads"
+echo "SDL libraries opened by graf --version (LD_DEBUG=files, goal <= 0): $sdl_loads"
 
 # An X server of its own: -displayfd has it pick a free display and say which.
 exec 5>"$work/display"

@@ -15,6 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained graf.exe: the compiler's own libraries linked in, so that only the
 # DLLs every Windows has are needed.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Debian's zlib for mingw (libz-mingw-w64-dev), linked in as well: no zlib1.dll to carry.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Wine with a prefix of the build's own, so that no test touches the user's ~/.wine or
 # meets another build's Wine server, and without Wine's own chatter. The build sets the

@@ -25,8 +25,9 @@ std::string cannotWrite(const std::filesystem::path& png, const std::string& why
   return "cannot write " + host::printableText(png.string()) + ": " + host::printableText(why);
 }
 
-void writeChart(DrawnChart& chart, const host::HeadlessDisplay& display) {
-  const std::vector<std::uint8_t> bytes = host::encodePng(*display.frame(), *display.palette());
+void writeChart(DrawnChart& chart, const host::HeadlessDisplay& display,
+                host::PngEncoder& encoder) {
+  const std::span<const std::uint8_t> bytes = encoder.encode(*display.frame(), *display.palette());
   if (bytes.empty()) {
     chart.failure = cannotWrite(chart.png, host::kNoPngSupport);
     return;
@@ -42,7 +43,8 @@ void writeChart(DrawnChart& chart, const host::HeadlessDisplay& display) {
 
 }  // namespace
 
-DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::path& png) {
+DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::path& png,
+                     host::PngEncoder& encoder) {
   DrawnChart chart{.failure = "the chart was not drawn", .png = png};
   host::OneFileDrive drive(graph);
   // In-memory streams with standard input as the console: the keys come from the script,
@@ -57,7 +59,7 @@ DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::
     headless.keys().onIdle([&](auto& keys) {
       if (console.currentPlace().segment == static_cast<std::uint16_t>(Place::kChart)) {
         chart.failure.reset();
-        writeChart(chart, headless.display());
+        writeChart(chart, headless.display(), encoder);
       } else if (console.errors().ErrorNumber() != 0) {
         chart.failure = std::string(console::errorMessage(console.errors().ErrorNumber()));
       }
@@ -70,24 +72,31 @@ DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::
   return chart;
 }
 
-std::optional<std::string> putInPlace(DrawnChart& chart) {
-  if (chart.failure || !chart.file) return chart.failure;
-  // A signal that came while the chart was drawn or written abandons it.
-  if (ending()) {
-    chart.file.reset();
-    return std::nullopt;
+std::vector<std::optional<std::string>> putInPlace(std::span<DrawnChart> charts) {
+  std::vector<std::optional<std::string>> outcomes(charts.size());
+  std::vector<host::FileReplacement*> files;
+  for (DrawnChart& chart : charts) {
+    if (chart.file) files.push_back(chart.file.get());
   }
-  const bool placed = chart.file->replaceTarget(host::FileReplacement::DirectorySync::kByCaller);
-  const std::string why = chart.file->failure();
-  chart.file.reset();
-  if (!placed) return cannotWrite(chart.png, why);
-  return std::nullopt;
-}
-
-std::optional<std::string> renderGraph(const std::filesystem::path& graph,
-                                       const std::filesystem::path& png) {
-  DrawnChart chart = drawChart(graph, png);
-  return putInPlace(chart);
+  if (!ending()) host::FileReplacement::syncTogether(files);
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    DrawnChart& chart = charts[i];
+    if (chart.failure || !chart.file) {
+      outcomes[i] = chart.failure;
+      continue;
+    }
+    // A signal that came while the charts were drawn, written or synced abandons every
+    // one not yet in place; the renames before it stand, each whole.
+    if (ending()) {
+      chart.file.reset();
+      continue;
+    }
+    const bool placed = chart.file->replaceTarget(host::FileReplacement::DirectorySync::kByCaller);
+    const std::string why = chart.file->failure();
+    chart.file.reset();
+    if (!placed) outcomes[i] = cannotWrite(chart.png, why);
+  }
+  return outcomes;
 }
 
 }  // namespace graf::app

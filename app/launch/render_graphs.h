@@ -7,9 +7,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/system/file_replacement.h"
+
+namespace graf::host {
+class PngEncoder;
+}
 
 namespace graf::app {
 
@@ -20,18 +26,17 @@ struct DrawnChart {
   std::filesystem::path png;
 };
 
-// Draws `graph` (any host path) on a headless host and writes the chart beside `png`.
-// The failure is the error's message when the program could not draw it. After an end
-// signal there is neither a file nor a failure.
-DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::path& png);
+// Draws `graph` (any host path) on a headless host and writes the chart beside `png`
+// with `encoder`, which a job keeps from one graph to the next. The failure is the
+// error's message when the program could not draw it. After an end signal there is
+// neither a file nor a failure.
+DrawnChart drawChart(const std::filesystem::path& graph, const std::filesystem::path& png,
+                     host::PngEncoder& encoder);
 
-// Syncs the chart's file and renames it over its picture (its folder is left for the
-// caller to sync); the reason when that failed. After an end signal the file is
-// abandoned and nothing is returned.
-std::optional<std::string> putInPlace(DrawnChart& chart);
-
-// Both: the picture drawn and put in place, or why not.
-std::optional<std::string> renderGraph(const std::filesystem::path& graph,
-                                       const std::filesystem::path& png);
+// Makes the charts' data last, all at once, and then renames each over its picture (their
+// folders are left for the caller to sync): for each chart, the reason it could not be
+// put in place, or nothing. After an end signal the files not yet in place are abandoned
+// and have nothing to report.
+std::vector<std::optional<std::string>> putInPlace(std::span<DrawnChart> charts);
 
 }  // namespace graf::app

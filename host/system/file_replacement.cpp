@@ -1,19 +1,29 @@
 #include "host/system/file_replacement.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "host/system/temporary_name.h"
 
 namespace graf::host {
 
 std::string newTemporaryName(std::string_view extension) {
-  std::random_device random;
-  std::uint64_t x = (std::uint64_t{random()} << 32) ^ random();
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  // Seeded once per thread, not once per name (a run writing thousands of pictures would
+  // pay for the system's randomness thousands of times), and without opening anything, so
+  // that a process short of descriptors can still name a file: the time, the thread, and
+  // where the process was loaded keep processes and threads apart. A name taken is tried
+  // again anyway.
+  const auto place = reinterpret_cast<std::uintptr_t>(&kLetters);
+  thread_local std::minstd_rand random(
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                            std::hash<std::thread::id>{}(std::this_thread::get_id()) ^ place));
   std::string name = ".graf-";
-  for (int i = 0; i < 8; ++i, x /= 36) name += kLetters[x % 36];
+  for (int i = 0; i < 8; ++i) name += kLetters[random() % 36];
   name += extension;
   return name;
 }

@@ -19,9 +19,8 @@ namespace graf::host {
 class FileReplacement {
  public:
   enum class Temporary {
-    // Nameless where the file system allows (O_TMPFILE; never on Windows): a run that is killed
-    // leaves
-    // nothing behind.
+    // Nameless where the file system allows (O_TMPFILE; never on Windows): a run that is
+    // killed leaves nothing behind.
     kUnnamed,
     // Always a short hidden name of its own: a run that is killed leaves what was written
     // so far, for a recording that is kept valid as it grows.
@@ -61,6 +60,11 @@ class FileReplacement {
   // Removes the file; nothing is put in place.
   void abandon();
 
+  // Makes the data of all `files` last at once, ahead of their renames (replace then only
+  // renames): in one system call where the system has one (Linux's syncfs), else file by
+  // file. A file whose data could not be written has failed.
+  static void syncTogether(std::span<FileReplacement* const> files);
+
   bool failed() const { return error_ != 0; }
   // The system's text for what failed ("No space left on device").
   std::string failure() const;
@@ -73,7 +77,9 @@ class FileReplacement {
 
   bool fail(SystemError error);
   bool syncFile();
-  void closeFile();
+  // Closes the file; false (and failed()) when the close reported a failure, such as a
+  // network file system's last write.
+  bool closeFile();
   void openTemporary(const std::filesystem::path& directory, std::string_view extension,
                      Temporary temporary);
 
@@ -81,9 +87,14 @@ class FileReplacement {
   SystemHandle directory_handle_ = kNoSystemHandle;  // POSIX: the directory, held open
   SystemHandle file_ = kNoSystemHandle;
   std::string target_name_;     // for replaceTarget
+  bool target_exists_ = false;  // a file of that name is there to be replaced
   bool in_place_ = false;       // the target itself is written
   std::string temporary_name_;  // empty while the file has no name
   bool placed_ = false;
+  bool synced_ = false;  // its data made lasting already (syncTogether)
+  // POSIX: when the new file was opened (steady clock, ns): a file system's sync reports
+  // the failures since the file it is asked through was opened.
+  std::int64_t opened_ns_ = 0;
   SystemError error_ = 0;
 };
 

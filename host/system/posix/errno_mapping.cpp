@@ -38,9 +38,9 @@ constexpr Row kRows[] = {
     {ENOSPC, kFileNotFound, kTooManyFiles, kDiskFull, kDeviceIoError},
     {EDQUOT, kFileNotFound, kTooManyFiles, kDiskFull, kDeviceIoError},
     {EFBIG, kFileNotFound, kTooManyFiles, kDiskFull, kDeviceIoError},
-    // No file handle left.
-    {EMFILE, kFileNotFound, kTooManyFiles, kPathFileAccessError, kDeviceIoError},
-    {ENFILE, kFileNotFound, kTooManyFiles, kPathFileAccessError, kDeviceIoError},
+    // No file handle left: the table's "Too many files", reading as writing.
+    {EMFILE, kTooManyFiles, kTooManyFiles, kPathFileAccessError, kDeviceIoError},
+    {ENFILE, kTooManyFiles, kTooManyFiles, kPathFileAccessError, kDeviceIoError},
     {ENAMETOOLONG, kBadFileName, kBadFileName, kPathFileAccessError, kDeviceIoError},
     {EINVAL, kBadFileName, kBadFileName, kPathFileAccessError, kDeviceIoError},
     {EIO, kDeviceIoError, kDeviceIoError, kDeviceIoError, kDeviceIoError},

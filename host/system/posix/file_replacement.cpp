@@ -1,19 +1,28 @@
 #include "host/system/file_replacement.h"
 
-#include "host/system/temporary_name.h"
-
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#include "host/system/posix/locked_temporaries.h"
+#include "host/system/temporary_name.h"
 
 namespace graf::host {
 
+// The steps only this system has.
 struct FileReplacement::Side {
   static bool nameNamelessFile(FileReplacement& file, const std::string& name);
+  static bool nameForRename(FileReplacement& file, int kept);
+  static bool placedNow(FileReplacement& file, DirectorySync directory_sync);
   static void syncOwnDirectory(FileReplacement& file);
 };
 
@@ -22,7 +31,8 @@ namespace {
 // Naming a nameless file goes through its /proc/self/fd link; without /proc it could
 // never be named, so a named temporary is used instead.
 bool namelessFilesCanBeNamed() {
-  return ::access("/proc/self/fd", X_OK) == 0;
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
 }
 
 // Renames `from` to `to` unless `to` exists; 0 or the error.
@@ -78,6 +88,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, Temporary 
   }
   const std::filesystem::path file = throughLinks(target);
   target_name_ = file.filename().string();
+  target_exists_ = ::lstat(file.c_str(), &st) == 0;
   openTemporary(file.parent_path(), file.extension().string(), temporary);
 }
 
@@ -86,14 +97,15 @@ bool FileReplacement::replaceTarget(DirectorySync directory_sync) {
   if (file_ < 0 || failed()) return false;
   // A device or a pipe syncs as far as it can; most cannot at all.
   if (::fsync(file_) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+  if (!closeFile()) return false;
   placed_ = true;
-  closeFile();
   return true;
 }
 
 void FileReplacement::openTemporary(const std::filesystem::path& directory,
                                     std::string_view extension, Temporary temporary) {
   const std::string dir = directory.empty() ? std::string(".") : directory.string();
+  opened_ns_ = std::chrono::steady_clock::now().time_since_epoch().count();
   directory_handle_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory_handle_ < 0) {
     fail(errno);
@@ -108,17 +120,12 @@ void FileReplacement::openTemporary(const std::filesystem::path& directory,
 #else
   (void)temporary;
 #endif
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = newTemporaryName(extension);
-    file_ =
-        ::openat(directory_handle_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file_ >= 0) {
-      temporary_name_ = std::move(name);
-      return;
-    }
-    if (errno != EEXIST) break;
+  int error = 0;
+  file_ = createLockedTemporary(directory_handle_, extension, temporary_name_, error);
+  if (file_ < 0) {
+    temporary_name_.clear();
+    fail(error);
   }
-  fail(errno);
 }
 
 FileReplacement::~FileReplacement() {
@@ -164,9 +171,52 @@ bool FileReplacement::writeAt(std::uint64_t offset, std::span<const std::uint8_t
 
 bool FileReplacement::syncFile() {
   if (file_ < 0 || failed()) return false;
+  if (synced_) return true;
   // Where the data first meets the disk: a full disk can show only here.
   if (::fsync(file_) != 0 && errno != EINVAL) return fail(errno);
+  synced_ = true;
   return true;
+}
+
+void FileReplacement::syncTogether(std::span<FileReplacement* const> files) {
+  // A target written into as it is (a device, a pipe) syncs as it can when it is placed.
+  std::vector<FileReplacement*> replacing;
+  for (FileReplacement* file : files) {
+    if (file->file_ >= 0 && !file->failed() && !file->in_place_) replacing.push_back(file);
+  }
+#ifdef __linux__
+  // One sync of a whole file system writes every file's data on it at once, far fewer
+  // journal commits than a sync per file. It fails if any data of that file system failed
+  // to be written since the file it is asked through was opened (the batch's earliest
+  // there), and then each of its files is synced by itself to find the ones whose data
+  // was lost.
+  std::vector<std::pair<dev_t, std::vector<FileReplacement*>>> systems;
+  for (FileReplacement* file : replacing) {
+    struct stat st {};
+    if (::fstat(file->file_, &st) != 0) {
+      file->syncFile();
+      continue;
+    }
+    auto same = std::find_if(systems.begin(), systems.end(),
+                             [&](const auto& system) { return system.first == st.st_dev; });
+    if (same == systems.end()) same = systems.insert(systems.end(), {st.st_dev, {}});
+    same->second.push_back(file);
+  }
+  for (auto& [device, on_it] : systems) {
+    const FileReplacement* earliest = *std::min_element(
+        on_it.begin(), on_it.end(), [](auto* a, auto* b) { return a->opened_ns_ < b->opened_ns_; });
+    const bool synced = ::syncfs(earliest->file_) == 0;
+    for (FileReplacement* file : on_it) {
+      if (synced) {
+        file->synced_ = true;
+      } else {
+        file->syncFile();
+      }
+    }
+  }
+#else
+  for (FileReplacement* file : replacing) file->syncFile();
+#endif
 }
 
 bool FileReplacement::Side::nameNamelessFile(FileReplacement& file, const std::string& name) {
@@ -181,23 +231,49 @@ bool FileReplacement::Side::nameNamelessFile(FileReplacement& file, const std::s
 
 bool FileReplacement::replace(const std::string& name, DirectorySync directory_sync) {
   if (!syncFile()) return false;
-  if (temporary_name_.empty()) {
-    // A nameless file cannot be renamed over another: it gets a short name first.
-    bool named = false;
-    for (int attempt = 0; attempt < 100 && !named; ++attempt) {
-      named = Side::nameNamelessFile(*this, newTemporaryName(".tmp"));
-      if (!named && errno != EEXIST) return fail(errno);
+  if (temporary_name_.empty() && !target_exists_) {
+    // A new file gets its name in one step, unless one has taken it meanwhile.
+    if (Side::nameNamelessFile(*this, name)) {
+      temporary_name_.clear();
+      if (!closeFile()) {
+        // The name is ours, just made: taking it back leaves the folder as it was.
+        ::unlinkat(directory_handle_, name.c_str(), 0);
+        return false;
+      }
+      return Side::placedNow(*this, directory_sync);
     }
-    if (!named) return fail(EEXIST);
+    if (errno != EEXIST) return fail(errno);
   }
-  if (::renameat(directory_handle_, temporary_name_.c_str(), directory_handle_, name.c_str()) !=
-      0) {
-    return fail(errno);
-  }
-  placed_ = true;
+  // The file's lock goes with a second descriptor until the rename is done, while the
+  // first is closed before it, so that a failing close (a network file system's last
+  // write) still leaves the old file in place. Short of descriptors, the lock is given
+  // up for the moment between the close and the rename.
+  const int kept = ::dup(file_);
+  const bool renamed = Side::nameForRename(*this, kept) && closeFile() &&
+                       (::renameat(directory_handle_, temporary_name_.c_str(), directory_handle_,
+                                   name.c_str()) == 0 ||
+                        fail(errno));
+  if (kept >= 0) ::close(kept);
+  if (!renamed) return false;
   temporary_name_.clear();
-  closeFile();
-  if (directory_sync == DirectorySync::kNow) Side::syncOwnDirectory(*this);
+  return Side::placedNow(*this, directory_sync);
+}
+
+bool FileReplacement::Side::nameForRename(FileReplacement& file, int kept) {
+  if (!file.temporary_name_.empty()) return true;
+  // A nameless file cannot be renamed over another: it gets a short name first, locked
+  // before it has one, so that no clean-up takes it for a file left behind.
+  if (kept >= 0) lockTemporary(kept);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (nameNamelessFile(file, newTemporaryName(".tmp"))) return true;
+    if (errno != EEXIST) return file.fail(errno);
+  }
+  return file.fail(EEXIST);
+}
+
+bool FileReplacement::Side::placedNow(FileReplacement& file, DirectorySync directory_sync) {
+  file.placed_ = true;
+  if (directory_sync == DirectorySync::kNow) syncOwnDirectory(file);
   return true;
 }
 
@@ -216,9 +292,12 @@ FileReplacement::Placed FileReplacement::placeNew(const std::string& name) {
     fail(result);
     return Placed::kFailed;
   }
-  placed_ = true;
-  closeFile();
-  Side::syncOwnDirectory(*this);
+  if (!closeFile()) {
+    // The name is ours, just made: taking it back leaves the folder as it was.
+    ::unlinkat(directory_handle_, name.c_str(), 0);
+    return Placed::kFailed;
+  }
+  Side::placedNow(*this, DirectorySync::kNow);
   return Placed::kPlaced;
 }
 
@@ -227,12 +306,17 @@ void FileReplacement::abandon() {
     ::unlinkat(directory_handle_, temporary_name_.c_str(), 0);
     temporary_name_.clear();
   }
-  closeFile();
-}
-
-void FileReplacement::closeFile() {
   if (file_ >= 0) ::close(file_);
   file_ = -1;
+}
+
+bool FileReplacement::closeFile() {
+  if (file_ < 0) return true;
+  // The descriptor is gone after close even when it reports a failure; never retry it.
+  const int result = ::close(file_);
+  file_ = -1;
+  if (result != 0 && errno != EINTR) return fail(errno);
+  return true;
 }
 
 void FileReplacement::Side::syncOwnDirectory(FileReplacement& file) {

@@ -8,12 +8,15 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "host/system/posix/beneath_path.h"
 #include "host/system/posix/errno_mapping.h"
+#include "host/system/posix/locked_temporaries.h"
 #include "host/system/posix/replacement_file.h"
 
 namespace graf::host {
@@ -55,6 +58,8 @@ class SystemFiles::Side {
   std::string root_path;
   ReplacementOptions replacement_options;
   std::unordered_map<FileHandle, std::optional<ReplacementFile>> open;
+  // The folders whose stale hidden files the first save in them removed (device, inode).
+  std::set<std::pair<dev_t, ino_t>> cleaned_folders;
 };
 
 SystemFiles::SystemFiles(const std::filesystem::path& start_directory)
@@ -109,6 +114,12 @@ OpenResult SystemFiles::open(std::string_view full_name, OpenMode mode) {
   // The existing file was opened for writing only to learn that it may be written; it
   // is replaced, never changed in place.
   if (fd >= 0) ::close(fd);
+  // What a graf that was killed left in the folder goes before the first save in it.
+  struct stat folder {};
+  if (fstat(entry.directory.get(), &folder) == 0 &&
+      side_->cleaned_folders.emplace(folder.st_dev, folder.st_ino).second) {
+    removeStaleTemporariesAt(entry.directory.get());
+  }
   int error = 0;
   auto replacement = ReplacementFile::create(std::move(entry.directory), entry.name,
                                              entry.exists ? &entry.status : nullptr,

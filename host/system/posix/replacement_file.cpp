@@ -4,26 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <random>
+
+#include "host/system/posix/locked_temporaries.h"
+#include "host/system/temporary_name.h"
 
 namespace graf::host {
 
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
-
-// A hidden name, which no typed name can reach (a component never begins with a point),
-// as short as any name the directory can hold, whatever the length of the target's.
-std::string temporaryName() {
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  // Seeded without opening anything: a process short of descriptors can still save.
-  thread_local std::minstd_rand random(static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
-  std::string name = ".graf-";
-  for (int i = 0; i < 8; ++i) name += kDigits[random() % 36];
-  return name;
-}
 
 std::string procPath(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
@@ -42,21 +31,6 @@ int openUnnamed([[maybe_unused]] int dir) {
   return -1;
 }
 
-int openNamed(int dir, std::string& name, int& error) {
-  for (int i = 0; i < kTemporaryNameTries; ++i) {
-    name = temporaryName();
-    const int fd =
-        openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) {
-      error = errno;
-      return -1;
-    }
-  }
-  error = EEXIST;
-  return -1;
-}
-
 }  // namespace
 
 std::optional<ReplacementFile> ReplacementFile::create(DirFd directory, std::string target,
@@ -65,7 +39,7 @@ std::optional<ReplacementFile> ReplacementFile::create(DirFd directory, std::str
                                                        int& error) {
   std::string temporary;
   int fd = options.unnamed ? openUnnamed(directory.get()) : -1;
-  if (fd < 0) fd = openNamed(directory.get(), temporary, error);
+  if (fd < 0) fd = createLockedTemporary(directory.get(), "", temporary, error);
   if (fd < 0) return std::nullopt;
   if (old != nullptr) {
     // The graph keeps its permissions and, where the process may give them, its owner.
@@ -106,6 +80,13 @@ int ReplacementFile::sync(int fd) const {
   return options_.sync ? options_.sync(fd) : ::fsync(fd);
 }
 
+int ReplacementFile::closeFile() {
+  // The descriptor is gone after close even when it reports a failure; never retry it.
+  const int result = options_.close ? options_.close(fd_) : ::close(fd_);
+  fd_ = -1;
+  return result != 0 && errno != EINTR ? errno : 0;
+}
+
 int ReplacementFile::link(const std::string& name) const {
   if (linkat(AT_FDCWD, procPath(fd_).c_str(), directory_.get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
       0)
@@ -120,8 +101,10 @@ int ReplacementFile::link(const std::string& name) const {
 }
 
 int ReplacementFile::linkUnderTemporaryName() {
+  // Locked before it has a name, so that no clean-up takes it for a file left behind.
+  lockTemporary(fd_);
   for (int i = 0; i < kTemporaryNameTries; ++i) {
-    std::string name = temporaryName();
+    std::string name = newTemporaryName("");
     const int error = link(name);
     if (error == 0) {
       temporary_ = std::move(name);
@@ -144,13 +127,17 @@ int ReplacementFile::commit() {
     if (!target_existed_) in_place = link(target_) == 0;
     if (!in_place) failure = linkUnderTemporaryName();
   }
-  // The descriptor is gone after close even when it reports a failure; never retry it.
-  if (::close(fd_) != 0 && failure == 0 && errno != EINTR) failure = errno;
-  fd_ = -1;
+  // The lock goes with a second descriptor until the rename is done, while the first is
+  // closed before it, so that a failing close still leaves the old graph in place.
+  const int kept = failure == 0 && !in_place ? ::dup(fd_) : -1;
+  if (const int closing = closeFile(); failure == 0) failure = closing;
   if (failure == 0 && !in_place &&
       renameat(directory_.get(), temporary_.c_str(), directory_.get(), target_.c_str()) != 0)
     failure = errno;
+  if (kept >= 0) ::close(kept);
   if (failure != 0) {
+    // A new graph that was named already is taken back: a failed save leaves no file.
+    if (in_place) unlinkat(directory_.get(), target_.c_str(), 0);
     if (!temporary_.empty()) unlinkat(directory_.get(), temporary_.c_str(), 0);
     temporary_.clear();
     return failure;

@@ -21,6 +21,8 @@ struct ReplacementOptions {
   bool unnamed = true;
   // Syncs a file or a folder (fsync); a test may count the calls.
   std::function<int(int fd)> sync;
+  // Closes the new file (close); a test may make it fail.
+  std::function<int(int fd)> close;
 };
 
 class ReplacementFile {
@@ -51,6 +53,8 @@ class ReplacementFile {
   ReplacementFile(DirFd directory, int fd, std::string temporary, std::string target,
                   bool target_existed, const ReplacementOptions& options);
   int sync(int fd) const;
+  // Closes the file; 0 or the errno.
+  int closeFile();
   // Gives the unnamed file the name `name` in the directory; 0 or the errno.
   int link(const std::string& name) const;
   int linkUnderTemporaryName();

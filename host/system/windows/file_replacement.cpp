@@ -121,9 +121,11 @@ bool FileReplacement::writeAt(std::uint64_t offset, std::span<const std::uint8_t
 
 bool FileReplacement::syncFile() {
   if (file_ == nullptr || failed()) return false;
+  if (synced_) return true;
   // Where the data first meets the disk: a full disk can show only here.
   if (FlushFileBuffers(handleOf(file_)) == 0 && GetLastError() != ERROR_INVALID_FUNCTION)
     return fail(GetLastError());
+  synced_ = true;
   return true;
 }
 
@@ -140,20 +142,24 @@ bool FileReplacement::Side::rename(FileReplacement& file, const std::string& nam
   return false;
 }
 
+void FileReplacement::syncTogether(std::span<FileReplacement* const> files) {
+  // Windows has no sync of a whole volume for an ordinary process: one file at a time.
+  for (FileReplacement* file : files) file->syncFile();
+}
+
 bool FileReplacement::replace(const std::string& name, DirectorySync) {
-  if (!syncFile()) return false;
+  // Closed before the rename, so that a failing close leaves the old file in place.
+  if (!syncFile() || !closeFile()) return false;
   if (!Side::rename(*this, name, true)) return fail(GetLastError());
   placed_ = true;
   temporary_name_.clear();
-  closeFile();
   return true;
 }
 
 bool FileReplacement::replaceTarget(DirectorySync directory_sync) {
   if (!in_place_) return replace(target_name_, directory_sync);
-  if (file_ == nullptr || failed()) return false;
+  if (file_ == nullptr || failed() || !closeFile()) return false;
   placed_ = true;
-  closeFile();
   return true;
 }
 
@@ -165,9 +171,14 @@ FileReplacement::Placed FileReplacement::placeNew(const std::string& name) {
     fail(error);
     return Placed::kFailed;
   }
-  placed_ = true;
   temporary_name_.clear();
-  closeFile();
+  // Still open while a taken name leaves it for another; a failing close takes back the
+  // new name, which was free a moment ago.
+  if (!closeFile()) {
+    DeleteFileW((directory_ / utf8ToWide(name)).c_str());
+    return Placed::kFailed;
+  }
+  placed_ = true;
   return Placed::kPlaced;
 }
 
@@ -179,9 +190,11 @@ void FileReplacement::abandon() {
   }
 }
 
-void FileReplacement::closeFile() {
-  if (file_ != nullptr) CloseHandle(handleOf(file_));
+bool FileReplacement::closeFile() {
+  if (file_ == nullptr) return true;
+  const bool closed = CloseHandle(handleOf(file_)) != 0;
   file_ = nullptr;
+  return closed || fail(GetLastError());
 }
 
 }  // namespace graf::host

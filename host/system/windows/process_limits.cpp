@@ -5,8 +5,8 @@
 
 namespace graf::host {
 
-unsigned jobsTheOpenFilesAllow(unsigned jobs, unsigned, unsigned) {
-  return jobs;
+std::optional<std::size_t> freeDescriptors() {
+  return std::nullopt;
 }
 
 unsigned availableCores() {

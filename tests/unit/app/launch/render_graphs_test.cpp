@@ -130,6 +130,24 @@ TEST_F(RenderGraphsTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
                    }));
 }
 
+TEST_F(RenderGraphsTest, APictureThatCannotTakeItsNameIsAFailureAndTheRestAreDrawn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";
+#endif
+  const std::string a = graph("a.grf", 10);
+  const std::string b = graph("b.grf", 30);
+  fs::create_directory(dir_ / "b.png");
+  for (const unsigned jobs : {1u, 2u}) {
+    const auto [lines, status] = render({a, b}, "", jobs);
+    EXPECT_EQ(status, 1) << jobs << " jobs";
+    EXPECT_EQ(lines, std::vector<std::string>{b + ": cannot write " + (dir_ / "b.png").string() +
+                                              ": Is a directory"})
+        << jobs << " jobs";
+    EXPECT_TRUE(fs::is_directory(dir_ / "b.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "a.png"));
+  }
+}
+
 TEST_F(RenderGraphsTest, RefusedPicturesAreNamedAndTheOtherGraphsStillDrawn) {
   if (!testing::kPathsUseSlashes)
     GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";

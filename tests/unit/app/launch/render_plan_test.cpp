@@ -80,12 +80,17 @@ TEST_F(RenderPlanTest, TheRefusalNamesThePictureAndTheGraphItBelongsTo) {
         << "its lines name POSIX paths; tests/windows/headless.sh checks the Windows lines";
   const auto self = planRender({at("a/chart.png")}, "");
   EXPECT_EQ(self[0].refusal, "not drawn: its picture would overwrite the graph itself");
+  std::ofstream(dir_ / "t.grf") << " 1 \r\nx\r\n 1 \r\n";
+  std::ofstream(dir_ / "t.txt") << " 1 \r\nx\r\n 2 \r\n";
   const fs::path was = fs::current_path();
   fs::current_path(dir_);
   const auto clash_here = planRender({"a/g.grf", "b/g.grf"}, "out");
   const auto other = planRender({"a/chart.grf", "a/chart.png"}, "");
+  // A bare name's picture is in the current folder, as one spelt "./" is.
+  const auto bare = planRender({"t.grf", "./t.txt"}, "");
   fs::current_path(was);
   EXPECT_EQ(clash_here[1].refusal, "not drawn: its picture out/g.png is the picture of a/g.grf");
+  EXPECT_EQ(bare[1].refusal, "not drawn: its picture ./t.png is the picture of t.grf");
   EXPECT_EQ(other[0].refusal,
             "not drawn: its picture a/chart.png would overwrite the graph "
             "a/chart.png");

@@ -44,6 +44,19 @@ TEST(PrintableText, ControlsAndBytesThatAreNotTextAreShownAsEscapes) {
       {"\xC2\x9F", "\\xC2\\x9F"},
       {"\xC2\xA0", "\xC2\xA0"},  // U+00A0, the first character past them, is text
       {"\xC2\x7F", "\\xC2\\x7F"},
+      // Leads at the edges of their ranges: U+E000..U+FFFD begin with EF.
+      {"\xEF\xBF\xBD \xEE\x80\x80 \xDF\xBF \xF4\x8F\xBF\xBF",
+       "\xEF\xBF\xBD \xEE\x80\x80 \xDF\xBF \xF4\x8F\xBF\xBF"},
+      // A continuation must be 80..BF: a lead or an ASCII byte in its place is not one.
+      {"\xC3\xC3\xA9", "\\xC3\xC3\xA9"},
+      {"\xE2\xC2\x9B", "\\xE2\\xC2\\x9B"},
+      {"\xE2\x94\xE2\x94\x80", "\\xE2\\x94\xE2\x94\x80"},
+      {"\xF0\x9F\x93\xFF", "\\xF0\\x9F\\x93\\xFF"},
+      // Overlong forms of every length, C1 controls and ASCII among them.
+      {"\xE0\x82\x9B", "\\xE0\\x82\\x9B"},
+      {"\xE0\x9F\xBF", "\\xE0\\x9F\\xBF"},
+      {"\xF0\x80\x81\x9B", "\\xF0\\x80\\x81\\x9B"},
+      {"\xF0\x8F\xBF\xBF", "\\xF0\\x8F\\xBF\\xBF"},
       // Bytes that are not UTF-8: one-byte forms of C1, lone continuations, overlong
       // forms, surrogates, past U+10FFFF, cut short.
       {"raw\x9B"

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +124,59 @@ TEST_F(BeneathPathTest, LinksThatLeadOutsideOrToAFolderAreRefused) {
   for (const auto& c : cases) {
     EXPECT_EQ(find(c.components).error, c.error) << fs::path(c.components.back());
   }
+}
+
+// A chain of links is followed as far as the kernel would follow one, and no further: a
+// longer chain is a loop as far as anyone can tell.
+TEST_F(BeneathPathTest, AChainOfLinksIsFollowedUpToTheKernelsLimit) {
+  constexpr int kLimit = 40;
+  fs::path previous = "g.grf";
+  for (int i = 1; i <= kLimit + 1; ++i) {
+    const std::string name = "l" + std::to_string(i) + ".grf";
+    fs::create_symlink(previous, root_ / name);
+    previous = name;
+  }
+  const BeneathEntry longest = find({"l40.grf"});
+  EXPECT_EQ(longest.error, kNone);
+  EXPECT_EQ(longest.status.st_ino, inodeOf(root_ / "g.grf"));
+  EXPECT_EQ(find({"l41.grf"}).error, kPathNotFound);
+}
+
+// A folder that may be listed but not searched refuses the look at its entries: that is
+// "Path/File access error", never "File not found" (as root every folder may be searched,
+// so the look is made as nobody).
+TEST_F(BeneathPathTest, AFolderThatMayNotBeSearchedIsAnAccessErrorNotAMissingFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system passed through to WebAssembly has no users";
+#else
+  fs::permissions(parent_, fs::perms::all);
+  fs::permissions(root_, fs::perms::all);
+  fs::create_symlink("sub/g.grf", root_ / "link.grf");
+  fs::permissions(root_ / "sub",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Nobody, if the test may become it; else the test's own user, who is not root.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    if (geteuid() == 0) _exit(3);
+    const int root = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Typed, and through a link, whose names are looked at as they are spelt.
+    for (const std::vector<std::string>& path :
+         {std::vector<std::string>{"SUB", "G.GRF"}, std::vector<std::string>{"LINK.GRF"}}) {
+      const BeneathEntry entry = findBeneath(root, root_.string(), path, FileStep::kOpenForReading);
+      if (entry.error != kPathFileAccessError) _exit(entry.error == kFileNotFound ? 53 : 1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(root_ / "sub", fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << (WEXITSTATUS(status) == 53 ? "File not found" : "another error");
+#endif
 }
 
 }  // namespace

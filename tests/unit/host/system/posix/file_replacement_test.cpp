@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <future>
 
 #include <csignal>
 #include <filesystem>
@@ -127,6 +129,28 @@ TEST_F(FileReplacementTest, ALinkIsFollowedSoTheFileItNamesIsReplaced) {
   EXPECT_EQ(fs::equivalent(throughLinks(dir_ / "link2.png"), dir_ / "old.png"), true);
   EXPECT_EQ(throughLinks(dir_ / "dangling.png"), dir_ / "nowhere/new.png");
   EXPECT_EQ(throughLinks(dir_ / "old.png"), dir_ / "old.png");
+}
+
+// A FIFO that nobody reads is refused at once, never waited for. The open runs on a
+// thread of its own, so that a wait fails the test instead of hanging it; a reader of the
+// test's own then ends that wait.
+TEST_F(FileReplacementTest, AFifoThatNobodyReadsIsRefusedAtOnce) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system passed through to WebAssembly makes no FIFOs";
+#endif
+  const fs::path fifo = dir_ / "fifo.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto opening = std::async(std::launch::async, [&] {
+    FileReplacement file(fifo, FileReplacement::Temporary::kUnnamed);
+    return file.failure();
+  });
+  if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    opening.wait();
+    ::close(reader);
+    FAIL() << "the open waited for a reader";
+  }
+  EXPECT_EQ(opening.get(), "No such device or address");
 }
 
 }  // namespace

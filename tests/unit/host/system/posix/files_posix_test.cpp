@@ -218,5 +218,23 @@ TEST_F(FilesTest, AFailedCloseIsReported) {
   EXPECT_EQ(host_->close(opened.handle), kPathFileAccessError);
 }
 
+// Out of room, a write takes what it can and says how much, without an error of its own:
+// the console layer makes that "Disk full". /dev/full put in the new file's place runs out
+// of room at once.
+TEST_F(FilesTest, AWriteOutOfRoomTakesWhatItCanWithoutAnErrorOfItsOwn) {
+  const host::OpenResult opened = host_->open("C:\\FULL.GRF", host::OpenMode::kWrite);
+  ASSERT_EQ(opened.error, 0);
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full here";
+  ASSERT_EQ(::dup2(full, opened.handle), opened.handle);
+  ::close(full);
+  const std::string bytes = " 1 \r\n";
+  const host::TransferResult written = host_->write(
+      opened.handle, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  EXPECT_EQ(written.bytes, 0u);
+  EXPECT_EQ(written.error, kNone);
+  host_->discard(opened.handle);
+}
+
 }  // namespace
 }  // namespace graf::console

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "host/error_numbers.h"
 
 #include <filesystem>
 #include <functional>
@@ -134,6 +135,48 @@ TEST(ReplacementFile, ADiscardedSaveLeavesTheOldFileAlone) {
     }
     EXPECT_EQ(folder.read("demo.grf"), kOld) << kind.name;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"demo.grf"}) << kind.name;
+  }
+}
+
+// A close that fails (a network file system's last write) is a failure like any other:
+// the old graph stays byte for byte, a new one is not left behind, and nothing is beside.
+TEST(ReplacementFile, AFailingCloseKeepsTheOldGraphAndLeavesNoNewOne) {
+  const auto failingClose = [](int fd) {
+    ::close(fd);
+    errno = EIO;
+    return -1;
+  };
+  for (const Kind& kind : kKinds) {
+    for (const bool existed : {true, false}) {
+      TempFolder folder;
+      if (existed) folder.write("demo.grf", kOld);
+      SystemFiles files(folder.path().string(), {.unnamed = kind.unnamed, .close = failingClose});
+      EXPECT_EQ(save(files, "C:\\DEMO.GRF", kNew), error_number::kDeviceIoError)
+          << kind.name << (existed ? ", over a graph" : ", a new graph");
+      if (existed) {
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"demo.grf"}) << kind.name;
+        EXPECT_EQ(folder.read("demo.grf"), kOld) << kind.name;
+      } else {
+        EXPECT_TRUE(folder.names().empty()) << kind.name << ": " << folder.names().front();
+      }
+    }
+  }
+}
+
+// A graph keeps its group, also one the saving user is a member of but not in.
+TEST(ReplacementFile, ASavedGraphKeepsItsGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file another group needs root";
+  for (const Kind& kind : kKinds) {
+    TempFolder folder;
+    folder.write("demo.grf", kOld);
+    constexpr gid_t kOtherGroup = 12345;
+    ASSERT_EQ(::chown((folder.path() / "demo.grf").c_str(), geteuid(), kOtherGroup), 0);
+    SystemFiles files(folder.path().string(), {.unnamed = kind.unnamed});
+    ASSERT_EQ(save(files, "C:\\DEMO.GRF", kNew), 0) << kind.name;
+    struct stat st {};
+    ASSERT_EQ(::stat((folder.path() / "demo.grf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, kOtherGroup) << kind.name;
+    EXPECT_EQ(st.st_uid, geteuid()) << kind.name;
   }
 }
 
