@@ -30,12 +30,13 @@ Console::Console(host::Host& host)
       screen_(host.display),
       keyboard_(host.keys, host.streams, [this] { checkKeys(); }),
       tune_(host.tone, [this] { checkKeys(); }),
-      files_(host.files, FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
-                                     [this]() -> int {
-                                       const auto key = keyboard_.wait([this] { checkKeys(); });
-                                       return key.extended() ? 0 : key.code;
-                                     },
-                                     [this] { checkKeys(); }}) {
+      files_(host.files,
+             FileDevices{[this](std::uint8_t byte) { screen_.PutChar(byte); },
+                         [this]() -> int {
+                           const auto key = keyboard_.wait([this] { checkKeys(); });
+                           return key.extended() ? 0 : key.code;
+                         },
+                         [this] { checkKeys(); }, [this] { return !endCameMeanwhile(); }}) {
   host.display.setTextSource([this](int row) { return host::screenRowText(screen_.frame(), row); });
   screen_.setBellHandler([this] { ringBell(); });
   screen_.setEchoSink([this](std::uint8_t byte) {
@@ -76,6 +77,13 @@ bool Console::noteEnd(const host::KeyFlags& flags) {
   const bool ends = flags.quit_requested || flags.end_signal != 0;
   if (ends) cut_short_ = true;
   return ends;
+}
+
+bool Console::endCameMeanwhile() {
+  // Looked at, not taken: the next statement takes it and ends the run, and a key log
+  // counts no check here.
+  host_.keys.pump();
+  return cut_short_ || host_.keys.cutShortPending();
 }
 
 void Console::noteLateEnd() {

@@ -98,6 +98,9 @@ class Console {
   // Notes a closed window or an end signal among `flags`; true when there is one.
   bool noteEnd(const host::KeyFlags& flags);
   void noteLateEnd();
+  // Whether the run was cut short, or an end (a terminal gone, a closed window, a signal,
+  // a break) came since the last statement: asked before an open file replaces the old one.
+  bool endCameMeanwhile();
   void waitWhilePaused();
   void echoToPrinter(std::uint8_t byte);
   void closeFilesForTheEnd();

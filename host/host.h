@@ -108,6 +108,10 @@ class KeySource {
   virtual bool keyWaiting() = 0;
   virtual void discardKeys() = 0;
   virtual KeyFlags takeFlags() = 0;
+  // Whether a break or an end (the window or the terminal gone, an end signal) has come
+  // that the next takeFlags() will hand over, without taking it: no key check of the
+  // program's, so a key log counts none. False where the source cannot tell.
+  virtual bool cutShortPending() { return false; }
   // Blocks until a key or a flag arrives or the deadline passes; never spins. Bytes that
   // arrive on a standard input read in the background end the wait too.
   virtual void waitForInput(std::optional<Nanos> deadline) = 0;

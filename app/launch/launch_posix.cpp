@@ -36,13 +36,16 @@ int runTerminalWith(const HostOptions& options, const Start& start, host::Window
       .blocks = host::parseBlockElements(options.terminal_blocks),
       .snapshot_png = options.snapshot_png,
       .wav = options.wav};
-  // The tune and the bell through the sound device, as in the window.
-  if (sound == nullptr) sound = loadWindowModule().module;
-  if (sound != nullptr) {
-    terminal_options.sound_device = [sound](host::WavWriter* wav, std::string& why_not) {
-      return sound->openSoundDevice(wav, why_not);
-    };
-  }
+  // The tune and the bell through the sound device, as in the window; the module is
+  // loaded when the program first plays, after its first screen has been shown.
+  terminal_options.sound_device = [sound](host::WavWriter* wav, std::string& why_not) mutable {
+    if (sound == nullptr) {
+      LoadedWindowModule loaded = loadWindowModule();
+      sound = loaded.module;
+      why_not = loaded.failure;
+    }
+    return sound != nullptr ? sound->openSoundDevice(wav, why_not) : nullptr;
+  };
   host::TerminalHost terminal(terminal_options);
   return runOn(terminal, start);
 }

@@ -5,6 +5,8 @@
 
 #include "app/launch/launch.h"
 #include "app/launch/run_on.h"
+#include "host/terminal/terminal_features.h"
+#include "host/terminal/terminal_profile.h"
 #include "host/windows/console_host.h"
 #include "host/windows/console_modes.h"
 #include "host/windows/windows_host.h"
@@ -23,6 +25,9 @@ int runTerminal(const HostOptions& options, const Start& start) {
     }
   }
   host::ConsoleHost console({.start_directory = start.directory,
+                             .colours = host::parseColourDepth(options.terminal_colours),
+                             .charset = host::parseCharset(options.terminal_charset),
+                             .blocks = host::parseBlockElements(options.terminal_blocks),
                              .snapshot_png = options.snapshot_png,
                              .wav = options.wav});
   return runOn(console, start);

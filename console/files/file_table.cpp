@@ -209,8 +209,11 @@ int FileTable::closeEntry(Entry& entry) {
       bool full = false;
       error = writeBack(entry, full);
     }
-    // Bytes that did not reach the file must not replace the old contents.
-    const int close_error = error == 0 ? host_.close(entry.handle) : host_.discard(entry.handle);
+    // Bytes that did not reach the file must not replace the old contents, nor bytes of a
+    // run that ended while they were written.
+    const bool commit = error == 0 && (entry.mode != FileMode::kOutput || !devices_.may_commit ||
+                                       devices_.may_commit());
+    const int close_error = commit ? host_.close(entry.handle) : host_.discard(entry.handle);
     if (error == 0) error = close_error;
   }
   std::erase_if(entries_, [&entry](const auto& e) { return e.get() == &entry; });

@@ -25,6 +25,10 @@ struct FileDevices {
   // Runs before every read from the host and may throw, so that break, the close button
   // and the end signals also work while a long file is read.
   std::function<void()> before_read;
+  // Asked once a file's bytes are written back, before they replace the old file: false
+  // when the run has been cut short meanwhile (a terminal gone while a save was written),
+  // and the file is abandoned then, as at an end that cuts it short.
+  std::function<bool()> may_commit;
 };
 
 class FileTable {

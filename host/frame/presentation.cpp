@@ -56,9 +56,16 @@ void expandRows(const Frame& frame, const std::array<std::uint32_t, 16>& colours
   }
 }
 
+bool PresentPacing::dueWhileBusy(Nanos now) {
+  if (!pending()) return false;
+  if (!pending_since_) pending_since_ = now;
+  return due(now) && now - *pending_since_ >= refresh_period_;
+}
+
 ChangedRows PresentPacing::take(Nanos now) {
   const ChangedRows rows = changed_;
   changed_ = ChangedRows{};
+  pending_since_.reset();
   last_present_ = now;
   ++present_count_;
   return rows;

@@ -39,6 +39,11 @@ class QueuedKeys : public KeySource {
     noteLateFlags(flags_);
     return flags_.takeKeepingTheEnd();
   }
+  bool cutShortPending() override {
+    KeyFlags flags = flags_;
+    noteLateFlags(flags);
+    return flags.break_requested || flags.quit_requested || flags.end_signal != 0;
+  }
   void waitForInput(std::optional<Nanos> deadline) override {
     waitUntil(deadline, WaitEnds::kKeyOrFlag);
   }

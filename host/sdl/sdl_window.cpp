@@ -153,7 +153,7 @@ void SdlWindow::present() {
 }
 
 void SdlWindow::presentIfDue() {
-  if (pacing_.due(clock_.now())) present();
+  if (pacing_.dueWhileBusy(clock_.now())) present();
 }
 
 void SdlWindow::wakeForInput() {

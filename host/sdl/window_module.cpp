@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <thread>
+
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/window_host.h"
@@ -18,6 +20,10 @@ void keepProcessSignalHandlers() {
 
 class SdlWindowModule final : public WindowModule {
  public:
+  ~SdlWindowModule() override {
+    if (audio_quit_.joinable()) audio_quit_.join();
+  }
+
   std::unique_ptr<WindowBackEnd> openWindow(const WindowOptions& options,
                                             std::string& why_not) override {
     keepProcessSignalHandlers();
@@ -30,8 +36,19 @@ class SdlWindowModule final : public WindowModule {
 
   std::unique_ptr<ToneOutput> openSoundDevice(WavWriter* wav, std::string& why_not) override {
     keepProcessSignalHandlers();
-    return SdlAudio::open(wav, why_not);
+    auto device = SdlAudio::open(wav, why_not);
+    if (!device && SDL_WasInit(SDL_INIT_AUDIO) != 0 && !audio_quit_.joinable()) {
+      // No device, but the subsystem's hot-plug thread would look for one ten times a
+      // second for the whole run. Nothing else in a terminal's run uses SDL, so it goes
+      // on a thread of its own: its join takes up to a tenth of a second, which the start
+      // must not wait for.
+      audio_quit_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    }
+    return device;
   }
+
+ private:
+  std::thread audio_quit_;  // quits the audio subsystem of a device that did not open
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ class RecordingKeys final : public KeySource {
   bool keyWaiting() override;
   void discardKeys() override;
   KeyFlags takeFlags() override;
+  bool cutShortPending() override { return inner_.cutShortPending(); }
   void waitForInput(std::optional<Nanos> deadline) override { inner_.waitForInput(deadline); }
   void waitForFlags(std::optional<Nanos> deadline) override { inner_.waitForFlags(deadline); }
 

@@ -82,9 +82,10 @@ void TickThread::run() {
   while (running_.load(std::memory_order_acquire)) {
     if (!recording_ && !sink_->sounding()) {
       // Nothing to play and nothing to record: sleep until the program hands the player
-      // something, instead of waking 582 times a second.
+      // something, instead of waking 582 times a second. Every hand-over and the stop
+      // notify, so the wait needs no timeout: at rest the thread never wakes.
       std::unique_lock lock(idle_mutex_);
-      idle_.wait_for(lock, std::chrono::seconds(1), [this] { return wake_ || tick_wanted_; });
+      idle_.wait(lock, [this] { return wake_ || tick_wanted_; });
       wake_ = false;
       const bool tick_wanted = std::exchange(tick_wanted_, false);
       lock.unlock();

@@ -66,6 +66,7 @@ class SignalKeys final : public KeySource {
   bool keyWaiting() override { return inner_.keyWaiting(); }
   void discardKeys() override { inner_.discardKeys(); }
   KeyFlags takeFlags() override;
+  bool cutShortPending() override { return inner_.cutShortPending() || EndSignals::caught() != 0; }
   void waitForInput(std::optional<Nanos> deadline) override;
   void waitForFlags(std::optional<Nanos> deadline) override;
 

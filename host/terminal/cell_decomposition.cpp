@@ -96,6 +96,33 @@ const std::vector<Shape>& blockShapes(BlockElements blocks) {
   return none;
 }
 
+std::uint8_t rowOf(const Bits& bits, int row) {
+  const std::uint64_t half = row < 8 ? bits.top : bits.bottom;
+  return static_cast<std::uint8_t>(half >> (8 * (7 - row % 8)));
+}
+
+// Whether the `lit` pixels (`lit_count` of them) are one rectangle whose edges, rounded
+// to the cell's, take in the whole cell: each edge lies beyond the cell's middle, as the
+// block elements' edges are rounded to their nearest eighth. An edge on the middle
+// itself takes the cell in neither way round, so the corners of a bar stay mirror images.
+bool rectangleOverMiddle(const Bits& lit, int lit_count) {
+  int top = kCellHeightPx, bottom = -1;
+  std::uint8_t columns = 0;
+  for (int r = 0; r < kCellHeightPx; ++r) {
+    const std::uint8_t row = rowOf(lit, r);
+    if (row == 0) continue;
+    top = std::min(top, r);
+    bottom = r;
+    columns |= row;
+  }
+  if (bottom < 0) return false;
+  const int left = std::countl_zero(columns);
+  const int right = kCellWidthPx - std::countr_zero(columns);  // one past
+  const bool rectangle = lit_count == (right - left) * (bottom + 1 - top);
+  return rectangle && 2 * left < kCellWidthPx && 2 * right > kCellWidthPx &&
+         2 * top < kCellHeightPx && 2 * (bottom + 1) > kCellHeightPx;
+}
+
 // Code page 437's own block glyphs: with no block elements they are cells of colour too.
 bool isBlockGlyph(std::uint8_t code) {
   return code >= 219 && code <= 223;
@@ -153,6 +180,17 @@ Cell CellDecomposer::cellAt(const Frame& frame, int row, int column) const {
         it != glyphs_.end() && !(no_blocks && isBlockGlyph(it->second))) {
       return {cp437ToUnicode(it->second), back, fore};
     }
+  }
+
+  if (blocks_ == BlockElements::kCells) {
+    // Whole cells: a bar's cell is the bar's where the bar's edges, rounded as the block
+    // elements' are, take it in, so that a bar is a rectangle of cells, corners included.
+    for (std::size_t i = 0; i < n; ++i) {
+      if (rectangleOverMiddle(masks[present[i]], counts[present[i]])) {
+        return {U' ', present[i], present[i]};
+      }
+    }
+    return {U' ', present[0], present[0]};
   }
 
   // No glyph: the block element and the colour pair that miss the fewest pixels. A third

@@ -27,8 +27,9 @@ using CellGrid = std::array<Cell, kTextColumns * kTextRows>;
 
 // The block elements a bar's edge may be drawn with: all of the eighths and quadrants,
 // only the half blocks of code page 437 (the Linux console's fonts stop there, and they
-// tile in fonts whose eighths leave gaps), or none: whole cells in the colour that covers
-// most of each (for ASCII, and for fonts without block elements).
+// tile in fonts whose eighths leave gaps), or none: whole cells (for ASCII, and for fonts
+// without block elements), a bar's where its edges rounded to the cell's take the cell in,
+// else in the colour that covers most of it.
 enum class BlockElements { kEighths, kHalves, kCells };
 
 class CellDecomposer {

@@ -1,5 +1,6 @@
 #include "host/terminal/cell_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -64,28 +65,67 @@ char asciiForm(char32_t ch) {
   return '?';
 }
 
-CellWriter::CellWriter(ColourDepth depth, const Palette& palette, Charset charset)
-    : depth_(depth), palette_(palette), charset_(charset) {}
+CellWriter::CellWriter(ColourDepth depth, const Palette& palette, Charset charset,
+                       bool back_colour_erase)
+    : depth_(depth), palette_(palette), charset_(charset), back_colour_erase_(back_colour_erase) {}
+
+void CellWriter::erase(const CellGrid& cells, std::string& out) {
+  // The cursor is wherever it was.
+  out += "\x1b[0m";
+  row_ = column_ = fg_ = bg_ = -1;
+  if (depth_ == ColourDepth::kNone) {
+    // Reverse video is off: the erased screen is the blanks of an unlit background.
+    bg_ = 0;
+    out += "\x1b[2J";
+    sent_.fill(Cell{U' ', 0, 0});
+    known_ = true;
+    return;
+  }
+  if (!back_colour_erase_) {
+    // A clean screen in the terminal's own colours, which no cell of the frame has.
+    out += "\x1b[2J";
+    return;
+  }
+  std::array<int, 16> uses{};
+  for (const Cell& cell : cells) ++uses[cell.bg & 15u];
+  const auto commonest =
+      static_cast<std::uint8_t>(std::max_element(uses.begin(), uses.end()) - uses.begin());
+  const Cell blank{U' ', commonest, commonest};
+  setColours(blank, out);
+  out += "\x1b[2J";
+  sent_.fill(blank);
+  known_ = true;
+}
+
+bool CellWriter::blankInForce(const Cell& cell) const {
+  if (cell.ch != U' ') return false;
+  return depth_ == ColourDepth::kNone ? bg_ == (lit(cell.bg) ? 1 : 0) : bg_ == cell.bg;
+}
+
+void CellWriter::appendCharacter(char32_t ch, std::string& out) const {
+  if (charset_ == Charset::kAscii) {
+    out += asciiForm(ch);
+  } else {
+    appendUtf8(out, ch);
+  }
+}
 
 void CellWriter::appendChanges(const CellGrid& cells, int top, int left, std::string& out) {
-  if (!known_) {
-    // A clean screen in the terminal's own colours; the cursor is wherever it was.
-    out += "\x1b[0m\x1b[2J";
-    row_ = column_ = fg_ = bg_ = -1;
-    if (depth_ == ColourDepth::kNone) bg_ = 0;  // reverse video is off
-  }
+  if (!known_) erase(cells, out);
+  const bool all = !known_;
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const auto i = static_cast<std::size_t>(row * kTextColumns + column);
       const Cell& cell = cells[i];
-      if (known_ && cell == sent_[i]) continue;
+      if (!all && cell == sent_[i]) continue;
+      // One unchanged blank between two changes costs less written again than stepped over.
+      if (row == row_ && column == column_ + 1 && blankInForce(sent_[i - 1])) {
+        out += ' ';
+        ++column_;
+      }
       moveTo(row, column, top, left, out);
       setColours(cell, out);
-      if (charset_ == Charset::kAscii) {
-        out += asciiForm(cell.ch);
-      } else {
-        appendUtf8(out, cell.ch);
-      }
+      appendCharacter(cell.ch, out);
       sent_[i] = cell;
       // After the last column the cursor waits at the edge; where it goes next depends
       // on the terminal, so the next cell moves it explicitly.

@@ -25,7 +25,11 @@ char asciiForm(char32_t ch);
 
 class CellWriter {
  public:
-  CellWriter(ColourDepth depth, const Palette& palette, Charset charset = Charset::kUtf8);
+  // `back_colour_erase`: the terminal fills what it erases with the background in force
+  // (terminfo's bce), so a first frame is an erase in its commonest background and the
+  // cells that differ from it.
+  CellWriter(ColourDepth depth, const Palette& palette, Charset charset = Charset::kUtf8,
+             bool back_colour_erase = false);
 
   ColourDepth depth() const { return depth_; }
   Charset charset() const { return charset_; }
@@ -45,13 +49,18 @@ class CellWriter {
   void appendChanges(const CellGrid& cells, int top, int left, std::string& out);
 
  private:
+  void erase(const CellGrid& cells, std::string& out);
   void moveTo(int row, int column, int top, int left, std::string& out);
+  // Whether the blank at `cell` can be written as it is in the colours in force.
+  bool blankInForce(const Cell& cell) const;
+  void appendCharacter(char32_t ch, std::string& out) const;
   void setColours(const Cell& cell, std::string& out);
   void appendColour(int colour, bool background, std::string& out) const;
 
   ColourDepth depth_;
   Palette palette_;
   Charset charset_;
+  bool back_colour_erase_;
   CellGrid sent_{};
   bool known_ = false;
   // Where the terminal's cursor and colours are, in grid cells; -1 when not known.

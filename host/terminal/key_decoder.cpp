@@ -130,6 +130,23 @@ std::optional<TerminalInput> csiInput(const Csi& csi) {
   return in;
 }
 
+// The keypad's keys as SS3 sends them in application keypad mode (part of keypad-transmit
+// where terminfo's smkx has it): the digits and operators they type, with Num Lock on.
+std::optional<TerminalInput> keypadTransmitKey(char final) {
+  // j..o: * + , - . /
+  static constexpr LogicalKey kOperatorKeys[] = {K::kKeypadMultiply, K::kKeypadPlus,
+                                                 K::kComma,          K::kKeypadMinus,
+                                                 K::kKeypadPeriod,   K::kKeypadDivide};
+  Modifiers m;
+  m.num_lock = true;
+  if (final >= 'p' && final <= 'y') return keyInput(keypadDigitKey(final - 'p'), m);
+  if (final >= 'j' && final <= 'o') {
+    return keyInput(kOperatorKeys[final - 'j'], m);
+  }
+  if (final == 'X') return keyInput(K::kEquals);
+  return std::nullopt;
+}
+
 // The length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead.
 std::size_t utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -304,7 +321,9 @@ std::size_t KeyDecoder::decodeEscape(std::string_view bytes, bool force,
       out.push_back(keyInput(K::kO, m));
       return 2;
     }
-    if (bytes[i] >= 'a' && bytes[i] <= 'd') {
+    if (const auto keypad = keypadTransmitKey(bytes[i])) {
+      out.push_back(*keypad);
+    } else if (bytes[i] >= 'a' && bytes[i] <= 'd') {
       // rxvt: Ctrl with an arrow.
       Modifiers m;
       m.ctrl = true;

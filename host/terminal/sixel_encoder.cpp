@@ -38,7 +38,8 @@ void appendRuns(const std::vector<std::uint8_t>& bits, std::string& out) {
 
 }  // namespace
 
-PixelPlacement placePixels(CellSize cell, int rows, int columns) {
+PixelPlacement placePixels(CellSize cell, int rows, int columns,
+                           std::optional<GraphicsLimit> limit) {
   PixelPlacement p;
   if (cell.width <= 0 || cell.height <= 0) return p;
   p.columns_needed = (kFrameWidthPx + cell.width - 1) / cell.width;
@@ -46,6 +47,9 @@ PixelPlacement placePixels(CellSize cell, int rows, int columns) {
   const int width_px = columns * cell.width, height_px = (rows - 1) * cell.height;
   if (width_px <= 0 || height_px <= 0) return p;
   p.scale = std::min(width_px / kFrameWidthPx, height_px / kFrameHeightPx);
+  if (limit && limit->holdsFrame()) {
+    p.scale = std::min({p.scale, limit->width / kFrameWidthPx, limit->height / kFrameHeightPx});
+  }
   if (p.scale <= 0) {
     p.scale = 0;
     return p;

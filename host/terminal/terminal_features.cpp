@@ -30,6 +30,13 @@ bool TerminalFeatures::take(const TerminalReply& reply) {
     return true;
   }
   if (reply.prefix != '?') return false;
+  if (reply.final == 'S' && reply.params.size() == 4 && reply.params[0] == 2) {
+    // Item 2 (sixel geometry), status 0 (success), then width and height.
+    if (reply.params[1] == 0 && reply.params[2] > 0 && reply.params[3] > 0) {
+      graphics_limit = GraphicsLimit{reply.params[2], reply.params[3]};
+    }
+    return true;
+  }
   if (reply.final == 'u' && reply.intermediates.empty()) {
     kitty_keys = true;
     return true;
@@ -49,7 +56,7 @@ bool TerminalFeatures::take(const TerminalReply& reply) {
   return false;
 }
 
-std::string featureQueries(bool width_probe) {
+std::string featureQueries(bool width_probe, bool graphics) {
   std::string queries =
       "\x1b[?u"              // kitty keyboard flags
       "\x1b[?2026$p"         // synchronized output
@@ -58,6 +65,7 @@ std::string featureQueries(bool width_probe) {
       "\x1b[16t"             // the cell size in pixels
       "\x1b[?4m";            // XTQMODKEYS: the modifyOtherKeys level
   // A box drawing line, the commonest ambiguous-width character of the screen.
+  if (graphics) queries += "\x1b[?2;1;0S";  // XTSMGRAPHICS: the sixel geometry in force
   if (width_probe) queries += "\x1b[H\xe2\x94\x80\x1b[6n";
   return queries + "\x1b[c";  // device attributes, last
 }
@@ -95,6 +103,8 @@ ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env
   if (features.truecolour) return ColourDepth::kTrueColour;
   // A VT100 shows coloured blanks as blanks: its bars must be reverse video.
   if (terminfo_colours && *terminfo_colours < 8 && !tmux) return ColourDepth::kNone;
+  // A direct-colour entry (xterm-direct, tmux-direct) is the user's own choice of TERM.
+  if (terminfo_colours && *terminfo_colours >= kDirectColours) return ColourDepth::kTrueColour;
   if (says_truecolour && !tmux) return ColourDepth::kTrueColour;
   const std::string_view term = value("TERM");
   if (tmux || term.find("256color") != std::string_view::npos ||

@@ -23,6 +23,8 @@ struct TerminalFeatures {
   bool sixel = false;            // device attribute 4
   bool answered = false;         // the device attributes came: nothing more will
   std::optional<CellSize> cell;  // the character cell in pixels (CSI 16 t)
+  // The largest sixel image it shows (XTSMGRAPHICS), where it says.
+  std::optional<GraphicsLimit> graphics_limit;
   // xterm's modifyOtherKeys level as the terminal reports it (XTQMODKEYS); nothing when
   // it does not know the mode.
   std::optional<int> modify_other_keys;
@@ -37,8 +39,9 @@ struct TerminalFeatures {
 
 // The queries, in one write; the device attributes come last. With `width_probe`, one
 // ambiguous-width character is printed at the top-left corner and the cursor position
-// asked for after it.
-std::string featureQueries(bool width_probe = false);
+// asked for after it; with `graphics`, the sixel graphics' limit is asked for too (only
+// then: a terminal that knows no private form of CSI S may scroll).
+std::string featureQueries(bool width_probe = false, bool graphics = false);
 // The question about the cell size alone (asked again after a resize).
 inline constexpr const char* kCellSizeQuery = "\x1b[16t";
 
@@ -58,7 +61,8 @@ std::optional<ColourDepth> parseColourDepth(std::string_view text);
 // COLORTERM says so (under tmux, which sets it in every pane, only when the terminal
 // confirms it); 256 where TERM or tmux says so; else the 16 standard colours.
 // `terminfo_colours` is what the terminal's terminfo entry says (nothing when it has none):
-// fewer than 8 is no colour, whatever COLORTERM says; 256 or more the 256-colour table.
+// fewer than 8 is no colour, whatever COLORTERM says; 2^24 or more 24-bit colour; 256 or
+// more the 256-colour table.
 ColourDepth chooseColourDepth(const std::function<const char*(const char*)>& env,
                               const TerminalFeatures& features,
                               std::optional<ColourDepth> override_depth,

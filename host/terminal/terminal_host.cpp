@@ -23,13 +23,17 @@ TerminalHost::TerminalHost(const TerminalOptions& options)
       screen_(clock_, streams_, kFontCp437,
               {options.colours, options.start_directory, options.drawing, options.charset,
                options.blocks}),
-      tone_(openTone(options)),
+      sound_device_(options.sound_device),
+      tone_([this] {
+        screen_.presentPending();
+        return openTone();
+      }),
       files_(options.start_directory.string()),
-      host_{records_.display(screen_), screen_, *tone_, files_, streams_, clock_} {}
+      host_{records_.display(screen_), screen_, tone_, files_, streams_, clock_} {}
 
-std::unique_ptr<ToneOutput> TerminalHost::openTone(const TerminalOptions& options) {
+std::unique_ptr<ToneOutput> TerminalHost::openTone() {
   // A device plays the bell too: the terminal rings its own only without one.
-  return chooseToneOutput(options.sound_device, records_.wav(),
+  return chooseToneOutput(sound_device_, records_.wav(),
                           [this](std::uint32_t divisor) {
                             if (divisor == kBellDivisor) screen_.ringBell();
                           })
@@ -43,7 +47,7 @@ TerminalHost::~TerminalHost() {
 bool TerminalHost::finish() {
   if (finished_) return records_whole_;
   finished_ = true;
-  tone_->stop();
+  tone_.stop();
   screen_.close();
   const bool failed = !screen_.failureReason().empty();
   records_whole_ = records_.finish(!failed) && !screen_.snapshotFailed();

@@ -12,6 +12,7 @@
 
 #include "host/frame/run_records.h"
 #include "host/host.h"
+#include "host/sound/deferred_tone.h"
 #include "host/sound/tone_choice.h"
 #include "host/sound/wav_writer.h"
 #include "host/system/files.h"
@@ -30,9 +31,10 @@ struct TerminalOptions {
   std::optional<BlockElements> blocks;  // --terminal-blocks
   std::string snapshot_png;
   std::string wav;
-  // Opens the sound device (see chooseToneOutput); may be empty. Called before the
-  // terminal is taken, so that what the device's library prints on opening stays off the
-  // screen.
+  // Opens the sound device (see chooseToneOutput); may be empty. Called when the program
+  // first plays, with the terminal taken: what the device's library prints on opening is
+  // muted by the opener, and anything else on standard error is held while the screen is
+  // up.
   SoundDeviceOpener sound_device;
 };
 
@@ -61,14 +63,18 @@ class TerminalHost {
   bool finish();
 
  private:
-  std::unique_ptr<ToneOutput> openTone(const TerminalOptions& options);
+  std::unique_ptr<ToneOutput> openTone();
 
   RealClock clock_;
   ProcessStreams process_streams_;
   HeldStreams streams_{process_streams_};
   RunRecords records_;
   TerminalScreen screen_;
-  std::unique_ptr<ToneOutput> tone_;  // ends before the recording is closed
+  SoundDeviceOpener sound_device_;
+  // Opened when the program first plays, once its first screen is shown: a sound device
+  // takes milliseconds to open that the banner must not wait for. Ends before the
+  // recording is closed.
+  DeferredTone tone_;
   SystemFiles files_;
   Host host_;
   bool finished_ = false;

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_profile.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace graf::host {
@@ -52,6 +53,10 @@ TerminalProfile profileOf(std::string_view term, const std::optional<TerminfoEnt
     return profile;
   }
   profile.colours = entry->colours < 0 ? 0 : entry->colours;
+  if (entry->direct_colour) profile.colours = std::max(*profile.colours, kDirectColours);
+  profile.back_colour_erase = entry->back_colour_erase;
+  profile.keypad_on = entry->keypad_on;
+  profile.keypad_off = entry->keypad_off;
   profile.alternate_screen = entry->alternate_screen;
   profile.cursor_shapes = entry->cursor_shapes;
   return profile;

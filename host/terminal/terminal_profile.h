@@ -27,10 +27,16 @@ Charset charsetOfLocale(const std::function<const char*(const char*)>& env);
 struct TerminalProfile {
   // Why the terminal cannot show the screen; empty when it can.
   std::string refusal;
-  std::optional<int> colours;  // what terminfo says; nothing for a terminal it does not know
+  // What terminfo says (RGB or Tc count as 2^24); nothing for a terminal it does not know.
+  std::optional<int> colours;
   bool alternate_screen = true;
-  bool cursor_shapes = false;  // DECSCUSR known to work
+  bool cursor_shapes = false;         // DECSCUSR known to work
+  bool back_colour_erase = false;     // an erase with a background set fills with it
+  std::string keypad_on, keypad_off;  // smkx and rmkx, sent only where terminfo has them
 };
+
+// The colour count of a terminal with 24-bit colour.
+inline constexpr int kDirectColours = 1 << 24;
 
 // The profile of terminal `term` with its terminfo entry (nothing when it has none): a
 // dumb terminal, or one without cursor addressing, is refused; a terminal terminfo does

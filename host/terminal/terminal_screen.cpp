@@ -20,6 +20,8 @@ namespace {
 constexpr Nanos kEscapeTimeout = std::chrono::milliseconds(100);
 // How long the terminal may take to answer the queries; a silent one costs this once.
 constexpr Nanos kAnswerTimeout = std::chrono::milliseconds(400);
+// How long a program still drawing its first screen may keep it to itself.
+constexpr Nanos kFirstFrameGrace = std::chrono::milliseconds(1);
 
 constexpr const char* kAlternateScreen = "\x1b[?1049h\x1b[?25l";
 constexpr const char* kPrimaryScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
@@ -28,15 +30,10 @@ constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kSyncBegin = "\x1b[?2026h";
 constexpr const char* kSyncEnd = "\x1b[?2026l";
 constexpr const char* kCursorHidden = "\x1b[?25l";
-constexpr const char* kCursorShown = "\x1b[?25h";
 constexpr const char* kClearedScreen = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
 constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
 constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
-// DECSCUSR: steady block for overwrite, steady underline for insert, and the user's own.
-constexpr const char* kCursorBlock = "\x1b[2 q";
-constexpr const char* kCursorUnderline = "\x1b[4 q";
-constexpr const char* kCursorShapeDefault = "\x1b[0 q";
 
 int timeoutMs(std::optional<Nanos> until, Nanos now) {
   if (!until) return -1;
@@ -95,7 +92,7 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   session_.setModes(enter, restore);
   session_.enter();
   // The width probe only matters where UTF-8 is sent at all.
-  askFeatures(charset_ == Charset::kUtf8);
+  askFeatures(charset_ == Charset::kUtf8, options_.drawing != TerminalDrawing::kCells);
   if (features_.wide_ambiguous() && !options_.charset) charset_ = Charset::kAscii;
   std::string modes = enter;
   // Push only the modes that will be popped.
@@ -111,20 +108,28 @@ bool TerminalScreen::open(const Frame& frame, const Palette& palette) {
   }
   session_.setModes(modes, restore);
   writer_.emplace(chooseColourDepth(environment, features_, options_.colours, profile_.colours),
-                  palette, charset_);
+                  palette, charset_, profile_.back_colour_erase);
   decomposer_.setBlocks(options_.blocks.value_or(
       charset_ == Charset::kAscii ? BlockElements::kCells : blockElementsFor(environment)));
   noteCharset();
-  pixels_ = options_.drawing != TerminalDrawing::kCells && features_.sixel;
+  const std::optional<GraphicsLimit> limit = features_.graphics_limit;
+  const bool limit_too_small = limit && !limit->holdsFrame();
+  pixels_ = options_.drawing != TerminalDrawing::kCells && features_.sixel && !limit_too_small;
   if (options_.drawing == TerminalDrawing::kPixels && !pixels_) {
     // Printed after the restore, with the rest of what was held.
     streams_.writeError(
-        "graf: this terminal does not show sixel graphics; the screen was drawn as cells\n");
+        !features_.sixel
+            ? "graf: this terminal does not show sixel graphics; the screen was drawn as cells\n"
+            : "graf: this terminal shows sixel images of at most " + std::to_string(limit->width) +
+                  "x" + std::to_string(limit->height) +
+                  " pixels, fewer than the screen's 640x480; the screen was drawn as cells\n");
   }
   takeCellSize();
   clear_ = true;
   pacing_.changedAll();
-  present();
+  // Not the empty frame now and the banner a refresh later: the first screen the program
+  // draws, as soon as it waits.
+  pacing_.awaitFirstFrame(clock_.now(), kFirstFrameGrace);
   return true;
 }
 
@@ -140,7 +145,10 @@ std::string TerminalScreen::chooseModes(std::string& restore) const {
   }
   enter += kBracketedPasteOn;
   restore = kBracketedPasteOff + restore;
-  if (profile_.cursor_shapes) restore = kCursorShapeDefault + restore;
+  // Some terminals (st) send Ins, Del and Ctrl+End as editing commands unless it is on.
+  enter += profile_.keypad_on;
+  restore = profile_.keypad_off + restore;
+  if (profile_.cursor_shapes) restore = OwnCursor::kDefaultShape + restore;
   return enter;
 }
 
@@ -164,9 +172,9 @@ void TerminalScreen::takeCellSize() {
   pacing_.changedAll();
 }
 
-void TerminalScreen::askFeatures(bool width_probe) {
+void TerminalScreen::askFeatures(bool width_probe, bool graphics) {
   if (width_probe) decoder_.expectPositionReport();
-  session_.write(featureQueries(width_probe));
+  session_.write(featureQueries(width_probe, graphics));
   const Nanos until = clock_.now() + kAnswerTimeout;
   while (!features_.answered && !session_.restored()) {
     const Nanos now = clock_.now();
@@ -265,14 +273,20 @@ void TerminalScreen::discardTypedWhileStopped() {
   bool any = false;
   pollfd in{session_.inputFd(), POLLIN, 0};
   while (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0) {
-    if (::read(session_.inputFd(), bytes.data(), bytes.size()) <= 0) break;
+    const ssize_t n = ::read(session_.inputFd(), bytes.data(), bytes.size());
+    if (n <= 0) {
+      // The terminal went away while graf was stopped.
+      if (n == 0 || (errno != EINTR && errno != EAGAIN)) flags().quit_requested = true;
+      break;
+    }
     any = true;
   }
   if (any) ringBell();
 }
 
 bool TerminalScreen::fits(const TerminalSize& size) const {
-  if (pixels_) return placePixels(cell_, size.rows, size.columns).scale > 0;
+  if (pixels_)
+    return placePixels(cell_, size.rows, size.columns, features_.graphics_limit).scale > 0;
   return size.rows >= kTextRows && size.columns >= kTextColumns;
 }
 
@@ -280,7 +294,8 @@ std::string TerminalScreen::tooSmallLine(const TerminalSize& size) const {
   int rows = kTextRows, columns = kTextColumns;
   std::string what;
   if (pixels_) {
-    const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+    const PixelPlacement placed =
+        placePixels(cell_, size.rows, size.columns, features_.graphics_limit);
     rows = placed.rows_needed;
     columns = placed.columns_needed;
     what = " for its pixels";
@@ -314,9 +329,7 @@ void TerminalScreen::present() {
             "H" + shown;
       too_small_shown_ = true;
       clear_ = true;
-      cursor_sent_.reset();
-      if (cursor_visible_) out += kCursorHidden;
-      cursor_visible_ = false;
+      own_cursor_.hide(out);
     }
   } else {
     if (too_small_shown_ && keys_held_) {
@@ -349,24 +362,11 @@ void TerminalScreen::present() {
 }
 
 void TerminalScreen::appendCursor(bool cells_sent, const TerminalSize& size, std::string& out) {
-  const bool show = cursor_ && profile_.cursor_shapes;
-  if (!show) {
-    if (cursor_visible_) out += kCursorHidden;
-    cursor_visible_ = false;
-    cursor_sent_.reset();
-    return;
+  if (own_cursor_.append(profile_.cursor_shapes ? cursor_ : std::nullopt, cells_sent,
+                         (size.rows - kTextRows) / 2 + 1, (size.columns - kTextColumns) / 2 + 1,
+                         out)) {
+    writer_->cursorMoved();
   }
-  if (!cells_sent && cursor_visible_ && cursor_sent_ == cursor_) return;
-  out += "\x1b[" + std::to_string((size.rows - kTextRows) / 2 + cursor_->row) + ";" +
-         std::to_string((size.columns - kTextColumns) / 2 + cursor_->column) + "H";
-  writer_->cursorMoved();
-  if (!cursor_sent_ || cursor_sent_->insert != cursor_->insert || !cursor_shape_set_) {
-    out += cursor_->insert ? kCursorUnderline : kCursorBlock;
-    cursor_shape_set_ = true;
-  }
-  if (!cursor_visible_) out += kCursorShown;
-  cursor_visible_ = true;
-  cursor_sent_ = cursor_;
 }
 
 void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& size,
@@ -381,7 +381,8 @@ void TerminalScreen::appendPixels(const ChangedRows& rows, const TerminalSize& s
     too_small_shown_ = false;
   }
   if (!sent.any()) return;
-  const PixelPlacement placed = placePixels(cell_, size.rows, size.columns);
+  const PixelPlacement placed =
+      placePixels(cell_, size.rows, size.columns, features_.graphics_limit);
   out += "\x1b[" + std::to_string(placed.top) + ";" + std::to_string(placed.left) + "H";
   appendSixel(*frame_, *palette_, placed.scale, sent, out);
 }
@@ -396,9 +397,7 @@ void TerminalScreen::pump() {
   if (session_.takeRedraw()) {
     // Resized or resumed: everything again, at the new size, the cursor's shape too.
     clear_ = true;
-    cursor_sent_.reset();
-    cursor_visible_ = false;
-    cursor_shape_set_ = false;
+    own_cursor_.forget();
     pacing_.changedAll();
     if (pixels_) {
       session_.write(kCellSizeQuery);
@@ -407,7 +406,7 @@ void TerminalScreen::pump() {
   }
   // Once caught it stays: the program is ending, whatever it meets on the way.
   flags().end_signal = session_.endSignal();
-  if (pacing_.due(clock_.now()) || bell_.load()) present();
+  if (pacing_.dueWhileBusy(clock_.now()) || bell_.load()) present();
 }
 
 void TerminalScreen::noteLateFlags(KeyFlags& flags) {
@@ -431,7 +430,7 @@ void TerminalScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {
     // once a refresh: a frame not yet due wakes the wait when it is.
     std::optional<Nanos> wake = earliest(deadline, escape_deadline_);
     if (pacing_.pending()) {
-      if (pacing_.due(now)) {
+      if (pacing_.due(now) || pacing_.presentCount() == 0) {
         present();
         continue;
       }

@@ -21,6 +21,7 @@
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/held_streams.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/own_cursor.h"
 #include "host/terminal/terminal_features.h"
 #include "host/terminal/terminal_profile.h"
 #include "host/terminal/terminal_session.h"
@@ -56,6 +57,10 @@ class TerminalScreen final : public Display, public QueuedKeys {
   // The first of SIGINT, SIGTERM, SIGHUP that ended the run, or 0.
   int endSignal() const { return session_.endSignal(); }
   long bytesSent() const { return bytes_sent_; }
+  // Shows what was drawn now, before the program does something that takes a while.
+  void presentPending() {
+    if (pacing_.pending()) present();
+  }
   // From any thread: ring the terminal's bell at the next chance.
   void ringBell();
 
@@ -63,7 +68,7 @@ class TerminalScreen final : public Display, public QueuedKeys {
   void pump() override;
 
  private:
-  void askFeatures(bool width_probe);
+  void askFeatures(bool width_probe, bool graphics);
   std::string chooseModes(std::string& restore) const;
   void noteCharset();
   void readInput(int timeout_ms);
@@ -110,11 +115,9 @@ class TerminalScreen final : public Display, public QueuedKeys {
   // it shows again, so that nothing acts on a screen nobody saw.
   bool hidden_ = false;
   bool keys_held_ = false;
-  // The editor's cursor as painted, and what the terminal's own cursor last showed.
+  // The editor's cursor as painted, and the terminal's own that shows it.
   std::optional<TextCursor> cursor_;
-  std::optional<TextCursor> cursor_sent_;
-  bool cursor_visible_ = false;
-  bool cursor_shape_set_ = false;
+  OwnCursor own_cursor_;
 };
 
 }  // namespace graf::host

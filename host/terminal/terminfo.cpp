@@ -18,6 +18,9 @@ constexpr int kMaxColours = 13;
 constexpr int kCursorAddress = 10;
 constexpr int kEnterCaMode = 28;
 constexpr int kEnterReverseMode = 34;
+constexpr int kKeypadLocal = 88;
+constexpr int kKeypadXmit = 89;
+constexpr int kBackColourErase = 28;
 
 // A terminfo file never comes near this; a larger one is not one.
 constexpr std::size_t kMaxEntryBytes = 64 * 1024;
@@ -81,10 +84,15 @@ std::optional<TerminfoEntry> parseTerminfo(std::string_view bytes) {
       table_size < 0) {
     return std::nullopt;
   }
-  r.skip(static_cast<std::size_t>(name_size) + static_cast<std::size_t>(bool_count));
+  r.skip(static_cast<std::size_t>(name_size));
+  TerminfoEntry entry;
+  for (int i = 0; i < bool_count; ++i) {
+    const std::size_t at = r.at();
+    r.skip(1);
+    if (i == kBackColourErase && r.ok()) entry.back_colour_erase = bytes[at] == 1;
+  }
   r.alignEven();
   const auto number = [&] { return magic == kMagic32 ? r.i32() : r.i16(); };
-  TerminfoEntry entry;
   for (int i = 0; i < number_count; ++i) {
     const int v = number();
     if (i == kMaxColours && v >= 0) entry.colours = v;
@@ -94,14 +102,19 @@ std::optional<TerminfoEntry> parseTerminfo(std::string_view bytes) {
   const std::size_t table = r.at();
   r.skip(static_cast<std::size_t>(table_size));
   if (!r.ok()) return std::nullopt;
-  const auto has = [&](int index) {
-    return index < string_count && r.string(table, static_cast<std::size_t>(table_size),
-                                            offsets[static_cast<std::size_t>(index)])
-                                       .has_value();
+  const auto text = [&](int index) -> std::optional<std::string_view> {
+    if (index >= string_count) return std::nullopt;
+    return r.string(table, static_cast<std::size_t>(table_size),
+                    offsets[static_cast<std::size_t>(index)]);
   };
-  entry.cursor_addressing = has(kCursorAddress);
-  entry.alternate_screen = has(kEnterCaMode);
-  entry.reverse_video = has(kEnterReverseMode);
+  entry.cursor_addressing = text(kCursorAddress).has_value();
+  entry.alternate_screen = text(kEnterCaMode).has_value();
+  entry.reverse_video = text(kEnterReverseMode).has_value();
+  // Only as a pair: a mode switched on must be switched off again.
+  if (const auto on = text(kKeypadXmit), off = text(kKeypadLocal); on && off) {
+    entry.keypad_on = *on;
+    entry.keypad_off = *off;
+  }
 
   // The extended capabilities (Ss among them) follow, named in their own table.
   r.alignEven();
@@ -112,9 +125,15 @@ std::optional<TerminfoEntry> parseTerminfo(std::string_view bytes) {
   if (!r.ok() || ext_bools < 0 || ext_numbers < 0 || ext_strings < 0 || ext_table_size < 0) {
     return entry;
   }
-  r.skip(static_cast<std::size_t>(ext_bools));
+  std::vector<bool> bool_values(static_cast<std::size_t>(ext_bools));
+  for (int i = 0; i < ext_bools; ++i) {
+    const std::size_t at = r.at();
+    r.skip(1);
+    bool_values[static_cast<std::size_t>(i)] = r.ok() && bytes[at] == 1;
+  }
   r.alignEven();
-  for (int i = 0; i < ext_numbers; ++i) number();
+  std::vector<int> number_values(static_cast<std::size_t>(ext_numbers));
+  for (int& value : number_values) value = number();
   std::vector<int> value_offsets(static_cast<std::size_t>(ext_strings));
   for (int& offset : value_offsets) offset = r.i16();
   std::vector<int> name_offsets(static_cast<std::size_t>(ext_bools + ext_numbers + ext_strings));
@@ -130,13 +149,25 @@ std::optional<TerminfoEntry> parseTerminfo(std::string_view bytes) {
       names = std::max(names, static_cast<std::size_t>(offset) + value->size() + 1);
     }
   }
-  for (int i = 0; i < ext_strings; ++i) {
-    const int name_offset = name_offsets[static_cast<std::size_t>(ext_bools + ext_numbers + i)];
+  // Each capability's name, then whether the entry gives it a value.
+  for (int i = 0; i < ext_bools + ext_numbers + ext_strings; ++i) {
+    const int name_offset = name_offsets[static_cast<std::size_t>(i)];
     if (name_offset < 0 || names + static_cast<std::size_t>(name_offset) >= size) continue;
     const auto name = r.string(ext_table, size, static_cast<int>(names) + name_offset);
-    if (name == "Ss" && r.string(ext_table, size, value_offsets[static_cast<std::size_t>(i)])) {
-      entry.cursor_shapes = true;
+    bool given = false;
+    if (i < ext_bools) {
+      given = bool_values[static_cast<std::size_t>(i)];
+    } else if (i < ext_bools + ext_numbers) {
+      given = number_values[static_cast<std::size_t>(i - ext_bools)] >= 0;
+    } else {
+      given = r.string(ext_table, size,
+                       value_offsets[static_cast<std::size_t>(i - ext_bools - ext_numbers)])
+                  .has_value();
     }
+    if (!given) continue;
+    if (name == "Ss" && i >= ext_bools + ext_numbers) entry.cursor_shapes = true;
+    // RGB may be a flag, a number of bits or a string of them; any says 24-bit colour.
+    if (name == "RGB" || name == "Tc") entry.direct_colour = true;
   }
   return entry;
 }

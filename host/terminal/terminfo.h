@@ -18,7 +18,12 @@ struct TerminfoEntry {
   bool alternate_screen = false;   // smcup
   bool reverse_video = false;      // rev
   bool cursor_shapes = false;      // Ss, the extended capability for DECSCUSR
+  bool back_colour_erase = false;  // bce: an erase fills with the background in force
+  bool direct_colour = false;      // RGB or Tc, the extended capabilities of 24-bit colour
   int colours = -1;                // colors; -1 when the entry gives none
+  // smkx and rmkx: keypad-transmit on and off (empty when the entry has none). Some
+  // terminals send the editing keys in their transmit forms only while it is on.
+  std::string keypad_on, keypad_off;
 };
 
 // The entry in the bytes of a compiled terminfo file; nothing when they are not one.

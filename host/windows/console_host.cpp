@@ -21,7 +21,8 @@ std::unique_ptr<ToneOutput> openTone(WavWriter* wav, Streams& streams) {
 
 ConsoleHost::ConsoleHost(const ConsoleHostOptions& options)
     : records_(options.snapshot_png, options.wav, streams_),
-      screen_(clock_, streams_, kFontCp437, options.start_directory),
+      screen_(clock_, streams_, kFontCp437,
+              {options.start_directory, options.colours, options.charset, options.blocks}),
       tone_(openTone(records_.wav(), streams_)),
       files_(options.start_directory),
       host_{records_.display(screen_), keys_, *tone_, files_, streams_, clock_} {}

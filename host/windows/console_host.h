@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/frame/run_records.h"
@@ -21,6 +22,9 @@ namespace graf::host {
 
 struct ConsoleHostOptions {
   std::filesystem::path start_directory = ".";
+  std::optional<ColourDepth> colours;   // --terminal-colors
+  std::optional<Charset> charset;       // --terminal-charset
+  std::optional<BlockElements> blocks;  // --terminal-blocks
   std::string snapshot_png;
   std::string wav;
 };

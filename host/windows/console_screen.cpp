@@ -17,7 +17,7 @@ namespace {
 // The alternate screen with a hidden cursor, and back; consoles without an alternate
 // screen are cleared on the way out instead.
 constexpr const char* kEnter = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-constexpr const char* kLeave = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
+constexpr const char* kLeave = "\x1b[0m\x1b[2J\x1b[H\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 DWORD timeoutMs(std::optional<Nanos> until, Nanos now) {
   if (!until) return INFINITE;
@@ -35,11 +35,14 @@ std::optional<Nanos> earliest(std::optional<Nanos> a, std::optional<Nanos> b) {
 }  // namespace
 
 ConsoleScreen::ConsoleScreen(Clock& clock, HeldStreams& streams, const GlyphTable& font,
-                             std::filesystem::path snapshot_directory)
+                             ConsoleScreenOptions options)
     : clock_(clock),
       streams_(streams),
-      decomposer_(font),
-      snapshots_(std::move(snapshot_directory)),
+      options_(std::move(options)),
+      decomposer_(font, options_.blocks.value_or(options_.charset == Charset::kAscii
+                                                     ? BlockElements::kCells
+                                                     : BlockElements::kEighths)),
+      snapshots_(options_.snapshot_directory),
       modes_(processConsoleModes()) {}
 
 ConsoleScreen::~ConsoleScreen() {
@@ -59,11 +62,19 @@ bool ConsoleScreen::open(const Frame& frame, const Palette& palette) {
   write(kEnter);
   // The console's sixteen colours are the user's scheme, not the PC's: the palette's own
   // colours are sent instead.
-  writer_.emplace(ColourDepth::kTrueColour, palette, Charset::kUtf8);
+  writer_.emplace(options_.colours.value_or(ColourDepth::kTrueColour), palette,
+                  options_.charset.value_or(Charset::kUtf8));
   clear_ = true;
+  own_cursor_.forget();
   pacing_.changedAll();
   present();
   return true;
+}
+
+void ConsoleScreen::showCursor(std::optional<TextCursor> cursor) {
+  cursor_ = cursor;
+  // The console shows its own cursor in that cell: the painted one is left out.
+  decomposer_.setHiddenCursor(cursor);
 }
 
 void ConsoleScreen::close() {
@@ -100,7 +111,7 @@ void ConsoleScreen::present() {
   const ChangedRows rows = pacing_.take(clock_.now());
   const Size now = size();
   std::string out;
-  if (now.rows < kTextRows || now.columns < kTextColumns) {
+  if (!fits(now)) {
     if (!too_small_shown_) {
       std::string line = "graf needs a console of 80x30; this one is " +
                          std::to_string(now.columns) + "x" + std::to_string(now.rows);
@@ -110,8 +121,14 @@ void ConsoleScreen::present() {
             line;
       too_small_shown_ = true;
       clear_ = true;
+      own_cursor_.hide(out);
     }
   } else {
+    if (too_small_shown_ && keys_held_) {
+      // What was typed while the screen was hidden is gone: one beep says so.
+      out += '\a';
+      keys_held_ = false;
+    }
     if (clear_ || too_small_shown_) {
       out = "\x1b[0m\x1b[2J";
       writer_->forget();
@@ -121,8 +138,10 @@ void ConsoleScreen::present() {
     } else if (rows.any()) {
       decomposer_.decomposeRows(*frame_, rows.top(), rows.end(), cells_);
     }
-    writer_->appendChanges(cells_, (now.rows - kTextRows) / 2 + 1,
-                           (now.columns - kTextColumns) / 2 + 1, out);
+    const int top = (now.rows - kTextRows) / 2 + 1, left = (now.columns - kTextColumns) / 2 + 1;
+    const std::size_t before = out.size();
+    writer_->appendChanges(cells_, top, left, out);
+    if (own_cursor_.append(cursor_, out.size() != before, top, left, out)) writer_->cursorMoved();
   }
   if (!out.empty()) write(out);
 }
@@ -138,10 +157,13 @@ void ConsoleScreen::readInput(unsigned long timeout_ms) {
   DWORD read = 0;
   if (ReadConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &read) == 0)
     return;
+  // Hidden while the line asking for room shows, and as soon as the console shrank.
+  const bool hidden = too_small_shown_ || !fits(size());
   for (DWORD i = 0; i < read; ++i) {
     const INPUT_RECORD& record = records[i];
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       clear_ = true;
+      own_cursor_.forget();
       pacing_.changedAll();
     } else if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
@@ -151,6 +173,12 @@ void ConsoleScreen::readInput(unsigned long timeout_ms) {
                                    .scan_code = key.wVirtualScanCode,
                                    .unicode_char = key.uChar.UnicodeChar,
                                    .control_key_state = key.dwControlKeyState})) {
+        // Only the break (a press of its own) still acts: a program nobody can see must be
+        // able to end.
+        if (hidden && (press.key || press.pause_press || press.echo_press || press.snapshot)) {
+          keys_held_ = true;
+          continue;
+        }
         if (press.snapshot && frame_ != nullptr && palette_ != nullptr)
           streams_.writeError(snapshots_.saveWithNote(*frame_, *palette_));
         queuePress(press);
@@ -163,7 +191,7 @@ void ConsoleScreen::pump() {
   if (!modes_.taken()) return;
   readInput(0);
   flags().end_signal = EndSignals::caught();
-  if (pacing_.due(clock_.now())) present();
+  if (pacing_.dueWhileBusy(clock_.now())) present();
 }
 
 void ConsoleScreen::waitUntil(std::optional<Nanos> deadline, WaitEnds what) {

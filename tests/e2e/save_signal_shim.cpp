@@ -1,10 +1,14 @@
 // Preloaded into graf by e2e.ended_saves: the moment the new file of a save has been
 // opened (an unnamed one, or a named one created exclusively), the process sends itself
 // the signal named by GRAF_TEST_SAVE_SIGNAL (a number). GRAF_TEST_SAVE_LOG, if set, is a
-// file that gets "unnamed" or "named" first, so the test knows which kind it met.
+// file that gets "unnamed" or "named" first, so the test knows which kind it met. With
+// GRAF_TEST_SAVE_AWAIT_HANGUP set instead of a signal, the save waits (up to 20 s) until
+// its terminal, standard input, has gone away: at the open ("open"), or in the write of
+// its bytes ("write"), which comes at the reset that writes the save back.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +19,10 @@
 namespace {
 
 using OpenAt = int (*)(int, const char*, int, ...);
+using Write = ssize_t (*)(int, const void*, size_t);
+
+// The save's new file while its write is awaited; -1 otherwise.
+int g_save_fd = -1;
 
 bool isSaveReplacement(int flags) {
 #ifdef O_TMPFILE
@@ -32,7 +40,24 @@ void note(const char* what) {
   ::close(fd);
 }
 
+void awaitHangUp() {
+  for (int waited_ms = 0; waited_ms < 20'000; waited_ms += 50) {
+    pollfd in{0, POLLIN, 0};
+    if (::poll(&in, 1, 50) > 0 && (in.revents & (POLLHUP | POLLERR)) != 0) return;
+  }
+}
+
 int afterOpen(int fd, int flags) {
+  const char* await_hangup = std::getenv("GRAF_TEST_SAVE_AWAIT_HANGUP");
+  if (fd >= 0 && await_hangup != nullptr && isSaveReplacement(flags)) {
+    note("open");
+    if (std::strcmp(await_hangup, "write") == 0) {
+      g_save_fd = fd;
+    } else {
+      awaitHangUp();
+    }
+    return fd;
+  }
   const char* signal_number = std::getenv("GRAF_TEST_SAVE_SIGNAL");
   if (fd >= 0 && signal_number != nullptr && isSaveReplacement(flags)) {
 #ifdef O_TMPFILE
@@ -61,6 +86,15 @@ bool takesMode(int flags) {
 }  // namespace
 
 extern "C" {
+
+ssize_t write(int fd, const void* bytes, size_t size) {
+  const auto real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+  if (fd >= 0 && fd == g_save_fd) {
+    g_save_fd = -1;
+    awaitHangUp();
+  }
+  return real(fd, bytes, size);
+}
 
 int openat(int dir, const char* path, int flags, ...) {
   mode_t mode = 0;

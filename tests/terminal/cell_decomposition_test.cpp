@@ -176,6 +176,46 @@ TEST(TerminalCells, WorkedExampleReadsAsText) {
   EXPECT_EQ(cells.cellAt(frame, 24, 63).bg, 4);
 }
 
+TEST(TerminalCells, WholeCellBarsAreRectanglesForEveryColumnCount) {
+  const host::CellDecomposer cells(host::kFontCp437, host::BlockElements::kCells);
+  for (int count = 1; count <= 12; ++count) {
+    std::vector<std::string> texts, values;
+    for (int i = 1; i <= count; ++i) {
+      texts.push_back("t" + std::to_string(i));
+      values.push_back(std::to_string(7 * i % 11 + 1));
+    }
+    const Frame frame = chartFrame(newGraphKeys(count, texts, values));
+    for (int colour = 2; colour <= count + 1; ++colour) {
+      // The bar's pixels (below the texts' row, above the values').
+      int x0 = 640, x1 = 0, y0 = 480, y1 = 0;
+      for (int y = 16; y < 27 * 16; ++y) {
+        for (int x = 0; x < 640; ++x) {
+          if (at(frame, x, y) != colour) continue;
+          x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+          y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+        }
+      }
+      const std::string name = std::to_string(count) + " columns, bar " +
+                               std::to_string(colour - 1) + " at x " + std::to_string(x0) + ".." +
+                               std::to_string(x1) + ", y " + std::to_string(y0) + ".." +
+                               std::to_string(y1);
+      ASSERT_LT(x0, x1) << name;
+      // Its cells: those whose middle lies inside the bar, as its block edges round.
+      for (int row = 1; row < 27; ++row) {
+        for (int column = 0; column < 80; ++column) {
+          const bool inside =
+              x0 < column * 8 + 4 && column * 8 + 4 < x1 && y0 < row * 16 + 8 && row * 16 + 8 < y1;
+          const Cell cell = cells.cellAt(frame, row, column);
+          ASSERT_EQ(cell.bg == colour, inside) << name << ": cell " << row << "," << column;
+          if (inside) {
+            EXPECT_EQ(cell.ch, U' ') << name;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(TerminalCells, BannerFrameIsBoxDrawing) {
   testing::ProgramRun r;
   Frame frame{};

@@ -145,6 +145,24 @@ TEST(CellShapes, TextOverABarsEdgeKeepsTheEdge) {
   }
 }
 
+TEST(CellShapes, TiesBetweenShapesGoToTheLowerRank) {
+  // Shapes that miss as many pixels and leave the commonest colour as much: a horizontal
+  // edge before a vertical one before a quadrant, and of one rank the first.
+  expectCells(
+      BlockElements::kEighths,
+      {
+          {"a vertical edge before a quadrant",
+           shape('g', '.', [](int x, int y) { return (x < 2 && y < 8) || (x < 4 && y >= 8); }),
+           {U'\u258E', 2, 0}},
+          {"the first of two diagonals",
+           shape('g', '.', [](int x, int y) { return (x < 3 && y < 6) || (x >= 4 && y >= 8); }),
+           {U'\u259A', 2, 0}},
+          {"a horizontal edge before a quadrant",
+           shape('g', '.', [](int x, int y) { return (x < 4 && y < 4) || (x >= 4 && y < 8); }),
+           {U'\u2586', 0, 2}},
+      });
+}
+
 TEST(CellShapes, HalvesOnly) {
   expectCells(
       BlockElements::kHalves,
@@ -172,8 +190,33 @@ TEST(CellShapes, WholeCellsInTheColourThatCoversMost) {
           {"lower 10 rows", shape('g', '.', [](int, int y) { return y >= 6; }), {U' ', 2, 2}},
           {"lower 6 rows", shape('g', '.', [](int, int y) { return y >= 10; }), {U' ', 0, 0}},
           {"left 5 columns", shape('r', '.', [](int x, int) { return x < 5; }), {U' ', 4, 4}},
-          // Code page 437's own half block is a shape too, not text.
-          {"a lower half", shape('g', '.', [](int, int y) { return y >= 7; }), {U' ', 2, 2}},
+          // Code page 437's own half blocks are shapes too, not text; an edge on the
+          // cell's middle takes it in neither way round.
+          {"a lower half and a row",
+           shape('g', '.', [](int, int y) { return y >= 7; }),
+           {U' ', 2, 2}},
+          {"a lower half", shape('g', '.', [](int, int y) { return y >= 8; }), {U' ', 0, 0}},
+          {"an upper half", shape('g', '.', [](int, int y) { return y < 8; }), {U' ', 0, 0}},
+          {"a left half", shape('g', '.', [](int x, int) { return x < 4; }), {U' ', 0, 0}},
+          {"a right half", shape('g', '.', [](int x, int) { return x >= 4; }), {U' ', 0, 0}},
+          // A bar's corner is the bar's where both its edges take the cell in, though the
+          // bar covers less of it than the background does.
+          {"a corner of 5x10",
+           shape('g', '.', [](int x, int y) { return x >= 3 && y < 10; }),
+           {U' ', 2, 2}},
+          {"a corner of 4x10",
+           shape('g', '.', [](int x, int y) { return x >= 4 && y < 10; }),
+           {U' ', 0, 0}},
+          {"a corner of 5x8",
+           shape('g', '.', [](int x, int y) { return x < 5 && y >= 8; }),
+           {U' ', 0, 0}},
+          // Not a rectangle: the colour that covers most.
+          {"a diagonal",
+           shape('g', '.', [](int x, int y) { return x < 4 ? y < 8 : y >= 8; }),
+           {U' ', 0, 0}},
+          {"text over a bar",
+           shape('w', 'g', [](int x, int y) { return x == 2 && y > 3; }),
+           {U' ', 2, 2}},
       });
 }
 

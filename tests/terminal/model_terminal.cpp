@@ -108,8 +108,15 @@ void ModelTerminal::csi(char prefix, const std::vector<int>& p, const std::strin
     answer += "\x1b[?2026;" + std::string(sync_depth > 0 ? "1" : "2") + "$y";
     return;
   }
+  if (prefix == '?' && final == 'S' && p.size() >= 2 && p[0] == 2 && p[1] == 1 &&
+      graphics_width > 0) {
+    answer +=
+        "\x1b[?2;0;" + std::to_string(graphics_width) + ";" + std::to_string(graphics_height) + "S";
+    return;
+  }
   if (prefix == '?' && (final == 'h' || final == 'l')) {
     for (const int mode : p) {
+      if (mode == 1) application_cursor = final == 'h';
       if (mode == 2026 && synchronized) {
         if (final == 'h') ++sync_updates;
         sync_depth += final == 'h' ? 1 : -1;
@@ -241,6 +248,7 @@ std::string ModelTerminal::run(std::string_view bytes) {
         continue;
       }
       ++counts_.escapes;
+      if (kind == '=' || kind == '>') application_keypad = kind == '=';
       i += 2;
       continue;
     }

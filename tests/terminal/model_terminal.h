@@ -30,6 +30,10 @@ class ModelTerminal {
   bool synchronized = false;
   bool sixel = false;
   int cell_width = 0, cell_height = 0;
+  // The largest sixel image, answered to XTSMGRAPHICS (0: the query is not known).
+  int graphics_width = 0, graphics_height = 0;
+  // Keypad-transmit: application cursor keys (DECCKM) and application keypad (DECKPAM).
+  bool application_cursor = false, application_keypad = false;
 
   std::vector<int> kitty_flags;  // pushed, innermost last
   int sync_depth = 0;            // 1 inside a synchronized update

@@ -213,6 +213,7 @@ TEST(SixelEncoder, AChartDecodesBackToItsPixels) {
 }
 
 TEST(SixelPlacement, TheLargestWholeScaleThatFitsCentredAboveTheLastRow) {
+  using host::GraphicsLimit;
   using host::PixelPlacement;
   using host::placePixels;
   const struct {
@@ -220,6 +221,7 @@ TEST(SixelPlacement, TheLargestWholeScaleThatFitsCentredAboveTheLastRow) {
     CellSize cell;
     int rows, columns;
     PixelPlacement placed;
+    std::optional<GraphicsLimit> limit = std::nullopt;
   } cases[] = {
       // 720 x 437 pixels above the last row: not even scale 1 fits; 27 rows would.
       {"9x19 cells at 80x24", {9, 19}, 24, 80, {0, 1, 1, 27, 72}},
@@ -231,9 +233,35 @@ TEST(SixelPlacement, TheLargestWholeScaleThatFitsCentredAboveTheLastRow) {
       {"8x16 cells at 160x61: scale 2", {8, 16}, 61, 160, {2, 1, 1, 31, 80}},
       {"8x16 cells at 200x70: scale 2, centred", {8, 16}, 70, 200, {2, 5, 21, 31, 80}},
       {"6x13 cells at 120x40", {6, 13}, 40, 120, {1, 2, 7, 38, 107}},
+      // xterm's default limit: 1000x988 takes scale 1 where the window takes 2, centred.
+      {"8x16 cells at 160x61 within 1000x988",
+       {8, 16},
+       61,
+       160,
+       {1, 16, 41, 31, 80},
+       GraphicsLimit{1000, 988}},
+      {"6x13 cells at 220x76 within 1000x988",
+       {6, 13},
+       76,
+       220,
+       {1, 20, 57, 38, 107},
+       GraphicsLimit{1000, 988}},
+      {"8x16 cells at 200x70 within 1920x1080",
+       {8, 16},
+       70,
+       200,
+       {2, 5, 21, 31, 80},
+       GraphicsLimit{1920, 1080}},
+      // A limit too small for the frame is no limit here: the screen chooses cells then.
+      {"8x16 cells at 160x61 within 600x400",
+       {8, 16},
+       61,
+       160,
+       {2, 1, 1, 31, 80},
+       GraphicsLimit{600, 400}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(placePixels(c.cell, c.rows, c.columns), c.placed) << c.name;
+    EXPECT_EQ(placePixels(c.cell, c.rows, c.columns, c.limit), c.placed) << c.name;
   }
 }
 

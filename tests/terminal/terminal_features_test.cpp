@@ -20,6 +20,7 @@ TEST(TerminalFeatures, AnswersAreReadGenerically) {
        true, true, true, false},
       {"mode 2026 unknown, RGB refused", "\x1b[?2026;0$y\x1bP0+r524742\x1b\\\x1b[?62;22c", false,
        false, false, false},
+      {"a sixel limit", "\x1b[?2;0;1000;988S\x1b[?63;4c", false, false, false, true},
   };
   for (const auto& c : cases) {
     KeyDecoder decoder;
@@ -33,6 +34,7 @@ TEST(TerminalFeatures, AnswersAreReadGenerically) {
     EXPECT_EQ(features.synchronized, c.synchronized) << c.name;
     EXPECT_EQ(features.truecolour, c.truecolour) << c.name;
     EXPECT_EQ(features.sixel, c.sixel) << c.name;
+    EXPECT_EQ(features.graphics_limit.has_value(), c.name == "a sixel limit") << c.name;
   }
   // The device attributes come last, so that their answer ends the wait.
   const std::string queries = featureQueries();

@@ -29,6 +29,8 @@ TEST(TerminalKeys, BytesBecomeKeystrokesFlagsAndStandIns) {
       {"Ctrl+End", "\x1b[1;5F", kKey, {0, 117}},
       {"Delete", "\x1b[3~", kKey, {0, 83}},
       {"F1", "\x1bOP", kKey, {0, 59}},
+      {"keypad 7 in application mode types 7", "\x1bOw", kKey, {'7', 0}},
+      {"keypad point in application mode", "\x1bOn", kKey, {'.', 0}},
       {"Shift+Tab", "\x1b[Z", kKey, {0, 15}},
       {"Alt+x", "\x1bx", kKey, {0, 45}},
       {"F12 stands in for Ctrl+Break", "\x1b[24~", kBreak, {}},

@@ -188,6 +188,32 @@ TEST(TerminalOutput, ChangesReproduceTheCellsWithoutRepeatsAndFitTheBudget) {
   }
 }
 
+TEST(TerminalOutput, WithBackColourEraseTheFirstFrameIsAnEraseAndTheCellsThatDiffer) {
+  const auto [prompt, chart] = promptAndChart();
+  const host::Palette palette = console::graphicsPalette();
+  const host::CellDecomposer decomposer(host::kFontCp437);
+  CellGrid cells{};
+  decomposer.decompose(chart, cells);
+  for (const ColourDepth depth : {ColourDepth::k256, ColourDepth::k16}) {
+    std::string plain, erased;
+    host::CellWriter(depth, palette).appendChanges(cells, 3, 11, plain);
+    host::CellWriter(depth, palette, host::Charset::kUtf8, true)
+        .appendChanges(cells, 3, 11, erased);
+    ModelTerminal t;
+    t.top = 3;
+    t.left = 11;
+    t.run(erased);
+    expectShows(t, cells, depth, palette, "bce, depth " + std::to_string(static_cast<int>(depth)));
+    EXPECT_LT(erased.size(), plain.size()) << static_cast<int>(depth);
+    // The cleared screen graf starts with is the erase alone.
+    std::string blank;
+    host::CellWriter(depth, palette, host::Charset::kUtf8, true)
+        .appendChanges(CellGrid{}, 3, 11, blank);
+    EXPECT_EQ(blank,
+              depth == ColourDepth::k16 ? "\x1b[0m\x1b[40m\x1b[2J" : "\x1b[0m\x1b[48;5;16m\x1b[2J");
+  }
+}
+
 TEST(TerminalOutput, PaletteColoursInTheSmallerTables) {
   const host::Palette palette = console::graphicsPalette();
   // The palette's green, cyan and red as the 256-colour table has them.
@@ -217,6 +243,26 @@ TEST(TerminalOutput, ExactBytesForMovesColoursAndCharacters) {
        host::Charset::kUtf8,
        {{1, {U'x', 8, 0}}, {5, {U'y', 8, 0}}},
        "\x1b[1;2H\x1b[90mx\x1b[3Cy"},
+      {"one unchanged blank between changes is written again",
+       ColourDepth::k16,
+       host::Charset::kUtf8,
+       {{1, {U'x', 8, 0}}, {3, {U'y', 8, 0}}},
+       "\x1b[1;2H\x1b[90mx y"},
+      {"two unchanged cells between changes are stepped over",
+       ColourDepth::k16,
+       host::Charset::kUtf8,
+       {{1, {U'x', 8, 0}}, {4, {U'y', 8, 0}}, {7, {U'z', 8, 0}}},
+       "\x1b[1;2H\x1b[90mx\x1b[2Cy\x1b[2Cz"},
+      {"a blank in other colours than those in force is stepped over",
+       ColourDepth::k16,
+       host::Charset::kUtf8,
+       {{1, {U'x', 8, 1}}, {3, {U'y', 8, 1}}},
+       "\x1b[1;2H\x1b[90;44mx\x1b[Cy"},
+      {"without colour, a blank in the reverse video in force is written again",
+       ColourDepth::kNone,
+       host::Charset::kUtf8,
+       {{1, {U'x', 8, 0}}, {3, {U'y', 8, 0}}},
+       "\x1b[1;2Hx y"},
       {"column 1 of the next row, a bright background",
        ColourDepth::k16,
        host::Charset::kUtf8,

@@ -38,8 +38,24 @@ std::optional<TerminfoEntry> infocmpEntry(const std::string& name) {
   entry.alternate_screen = has("smcup");
   entry.reverse_video = has("rev");
   entry.cursor_shapes = has("Ss");
+  entry.back_colour_erase = text.find("\tbce,") != std::string::npos;
+  entry.direct_colour =
+      text.find("\tRGB") != std::string::npos || text.find("\tTc,") != std::string::npos;
   if (const std::size_t at = text.find("\tcolors#"); at != std::string::npos) {
     entry.colours = static_cast<int>(std::strtol(text.c_str() + at + 8, nullptr, 0));
+  }
+  // Their escapes as infocmp writes them (\E for Esc); these entries use no other.
+  const auto escapes = [&](const std::string& cap) {
+    const std::size_t at = text.find("\t" + cap + "=");
+    if (at == std::string::npos) return std::string();
+    std::string value = text.substr(at + cap.size() + 2);
+    value.erase(value.find(",\n"));
+    for (std::size_t e; (e = value.find("\\E")) != std::string::npos;) value.replace(e, 2, "\x1b");
+    return value;
+  };
+  if (has("smkx") && has("rmkx")) {
+    entry.keypad_on = escapes("smkx");
+    entry.keypad_off = escapes("rmkx");
   }
   return entry;
 }
@@ -53,7 +69,8 @@ TEST(Terminfo, EntriesReadAsTheDatabasesOwnReaderReadsThem) {
   int compared = 0;
   for (const std::string name :
        {"dumb", "vt100", "vt220", "linux", "screen", "screen-256color", "xterm", "xterm-256color",
-        "xterm-mono", "tmux-256color", "rxvt-unicode-256color", "ansi"}) {
+        "xterm-mono", "tmux-256color", "rxvt-unicode-256color", "ansi", "st-256color",
+        "xterm-direct", "tmux-direct"}) {
     const auto expected = infocmpEntry(name);
     const auto read = findTerminfo(name, dirs);
     ASSERT_EQ(read.has_value(), expected.has_value()) << name;
@@ -64,6 +81,10 @@ TEST(Terminfo, EntriesReadAsTheDatabasesOwnReaderReadsThem) {
     EXPECT_EQ(read->reverse_video, expected->reverse_video) << name;
     EXPECT_EQ(read->cursor_shapes, expected->cursor_shapes) << name;
     EXPECT_EQ(read->colours, expected->colours) << name;
+    EXPECT_EQ(read->back_colour_erase, expected->back_colour_erase) << name;
+    EXPECT_EQ(read->direct_colour, expected->direct_colour) << name;
+    EXPECT_EQ(read->keypad_on, expected->keypad_on) << name;
+    EXPECT_EQ(read->keypad_off, expected->keypad_off) << name;
   }
   EXPECT_GT(compared, 0) << "no terminfo entry installed";
 }
@@ -153,6 +174,17 @@ TEST(TerminalProfile, WhatTermAndItsEntryAllow) {
     EXPECT_EQ(p.alternate_screen, c.alternate) << c.term;
     EXPECT_EQ(p.cursor_shapes, c.shapes) << c.term;
   }
+  // RGB with a 256-colour count is 24-bit; keypad-transmit and bce come from the entry.
+  TerminfoEntry direct = xterm;
+  direct.direct_colour = true;
+  direct.back_colour_erase = true;
+  direct.keypad_on = "\x1b[?1h\x1b=";
+  direct.keypad_off = "\x1b[?1l\x1b>";
+  const TerminalProfile p = profileOf("xterm-direct", direct);
+  EXPECT_EQ(p.colours, kDirectColours);
+  EXPECT_TRUE(p.back_colour_erase);
+  EXPECT_EQ(p.keypad_on, direct.keypad_on);
+  EXPECT_EQ(p.keypad_off, direct.keypad_off);
 }
 
 TEST(TerminalProfile, TheCharsetIsTheLocalesCodeset) {
@@ -163,6 +195,7 @@ TEST(TerminalProfile, TheCharsetIsTheLocalesCodeset) {
       {{{"LANG", "en_US.UTF-8"}}, Charset::kUtf8},
       {{{"LANG", "cs_CZ.utf8"}}, Charset::kUtf8},
       {{{"LANG", "C.UTF-8"}}, Charset::kUtf8},
+      {{{"LANG", "en_GB.UTF_8"}}, Charset::kUtf8},
       {{{"LC_CTYPE", "de_DE.UTF-8@euro"}, {"LANG", "C"}}, Charset::kUtf8},
       {{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, Charset::kAscii},
       {{{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}}, Charset::kUtf8},
@@ -195,7 +228,9 @@ TEST(TerminalProfile, TerminfoColoursWhereTheAnswersSayNoMore) {
       {{{"TERM", "vt100"}, {"COLORTERM", "truecolor"}}, 0, false, D::kNone},
       {{{"TERM", "vt100"}}, 0, true, D::kTrueColour},
       {{{"TERM", "xterm"}}, 8, false, D::k16},
-      {{{"TERM", "xterm-direct2"}}, 0x1000000, false, D::k256},
+      {{{"TERM", "xterm-direct2"}}, 0x1000000, false, D::kTrueColour},
+      // tmux sets COLORTERM in every pane, but a direct-colour TERM is the user's choice.
+      {{{"TERM", "tmux-direct"}, {"TMUX", "/tmp/t,1,0"}}, 0x1000000, false, D::kTrueColour},
       {{{"TERM", "rxvt-88"}}, 88, false, D::k16},
       {{{"TERM", "someterm"}}, std::nullopt, false, D::k16},
   };

@@ -75,6 +75,16 @@ TEST_F(TerminalSession, ATerminalThatDrawsBoxDrawingWideGetsSingleWidthForms) {
   EXPECT_NE(run.terminal().text().find("two cells wide"), std::string::npos);
 }
 
+TEST_F(TerminalSession, OnAWideDrawingTerminalUtf8CanStillBeAskedFor) {
+  // As the note after the restore recommends.
+  PtyRun run(options({"--terminal", "--terminal-charset=utf8"}));
+  run.terminal().wide_ambiguous = true;
+  ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
+  EXPECT_NE(run.terminal().row(1).find("╔"), std::string::npos) << run.terminal().text();
+  ASSERT_TRUE(run.pastBanner());
+  endFromMenu(run);
+}
+
 TEST_F(TerminalSession, ADumbTerminalIsRefusedInOneLineWithoutEscapes) {
   PtyRun run(options({"--terminal"}, {{"TERM", "dumb"}}));
   EXPECT_EQ(run.waitForExit(), 1);
@@ -209,6 +219,38 @@ TEST_F(TerminalSession, APasteOfThreeLinesTypesTheFirstAndBeepsOnce) {
   EXPECT_FALSE(run.terminal().bracketedPaste());
 }
 
+TEST_F(TerminalSession, APasteOfOneWholeLineTypesItWithoutABeep) {
+  const std::string longest(255, 'w');
+  const struct {
+    std::string name, pasted, typed;
+  } cases[] = {
+      {"ended by a bare line feed", "abc\n", "abc"},
+      {"ended by CR LF", "abc\r\n", "abc"},
+      {"of 255 characters, as many as a line holds", longest, longest},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(options({"--terminal"}));
+    ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+    run.type("1\r");
+    ASSERT_TRUE(run.waitForText("Pocet sloupcu?"));
+    const long bells = run.terminal().counts().bells;
+    run.type("\x1b[200~" + c.pasted + "\x1b[201~");
+    // A beep would come with the paste's echo, in the same write.
+    ASSERT_TRUE(run.waitUntil([&] {
+      std::string text = run.terminal().text();
+      text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+      return text.find("Pocet sloupcu? " + c.typed) != std::string::npos;
+    })) << c.name
+        << "\n"
+        << run.terminal().text();
+    EXPECT_EQ(run.terminal().counts().bells, bells) << c.name;
+    run.type("\x1b[24~");  // F12: the break
+    ASSERT_TRUE(run.waitForText("Hit any key"));
+    run.type("x");
+    EXPECT_EQ(run.waitForExit(), 0);
+  }
+}
+
 TEST_F(TerminalSession, TheEditorsCursorIsTheTerminalsOwnInItsShape) {
   PtyRun run(options({"--terminal"}, {{"TERM", "xterm-256color"}}));
   ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
@@ -300,30 +342,70 @@ TEST_F(TerminalSession, PixelsWhereAskedForPlacedAtTheirScale) {
     std::string drawing;
     int rows, columns;
     std::vector<ModelTerminal::Image> images;  // the first image only
+    int limit_width = 0, limit_height = 0;     // the graphics limit it reports
   } cases[] = {
       {"--terminal=cells", 31, 80, {}},
       {"--terminal=pixels", 31, 80, {{1, 1, 640, 480}}},
       // 800 x 544 pixels above the last row: scale 1, 10 cells and 2 rows in.
       {"--terminal=auto", 35, 100, {{3, 11, 640, 480}}},
       {"--terminal=pixels", 62, 160, {{1, 1, 1280, 960}}},
+      // Scale 2 fits the window, not the limit: scale 1, centred.
+      {"--terminal=pixels", 62, 160, {{16, 41, 640, 480}}, 1000, 988},
+      {"--terminal=pixels", 62, 160, {{1, 1, 1280, 960}}, 1920, 1080},
+      // Not even scale 1 fits the limit: cells, and a note says so.
+      {"--terminal=pixels", 62, 160, {}, 600, 400},
   };
   for (const auto& c : cases) {
     PtyRun run(options({c.drawing}, {}, c.rows, c.columns));
     run.terminal().sixel = true;
     run.terminal().cell_width = 8;
     run.terminal().cell_height = 16;
-    ASSERT_TRUE(run.waitUntil([&] { return run.terminal().counts().bytes > 2000; })) << c.drawing;
+    run.terminal().graphics_width = c.limit_width;
+    run.terminal().graphics_height = c.limit_height;
+    // The banner, as text or in an image.
+    ASSERT_TRUE(run.waitUntil([&] {
+      return !run.terminal().images.empty() ||
+             run.terminal().text().find("WELCOME") != std::string::npos;
+    })) << c.drawing;
     // F12: the break, then keys until the prompt for one (drawn as pixels) takes one.
     run.type("\x1b[24~");
     for (int i = 0; i < 40 && !run.waitForExit(0.5); ++i) run.type("x");
     ASSERT_EQ(run.waitForExit(), 0) << c.drawing;
     const auto& images = run.terminal().images;
     ASSERT_EQ(images.empty(), c.images.empty()) << c.drawing << " " << c.rows << "x" << c.columns;
+    if (c.limit_width > 0 && images.empty()) {
+      EXPECT_NE(run.terminal().text().find("at most 600x400 pixels"), std::string::npos)
+          << run.terminal().text();
+    }
     if (images.empty()) continue;
     EXPECT_EQ(images[0].row, c.images[0].row) << c.drawing;
     EXPECT_EQ(images[0].column, c.images[0].column) << c.drawing;
     EXPECT_EQ(images[0].width, c.images[0].width) << c.drawing;
     EXPECT_EQ(images[0].height, c.images[0].height) << c.drawing;
+  }
+}
+
+TEST_F(TerminalSession, KeypadTransmitIsOnWhileTheScreenIsUpWhereTerminfoHasIt) {
+  // st sends Ins, Del and Ctrl+End as editing commands unless keypad-transmit is on.
+  for (const std::string term : {"st-256color", "xterm-256color", "screen"}) {
+    PtyRun run(options({"--terminal"}, {{"TERM", term}}));
+    ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+    EXPECT_TRUE(run.terminal().application_keypad) << term;
+    EXPECT_TRUE(run.terminal().application_cursor) << term;
+    // Its editing keys in their transmit forms: Home, Del, End, Ins, Ctrl+End.
+    run.type("abcdef\x1bOH\x1b[3~\x1bOF\x1b[2~");
+    ASSERT_TRUE(run.waitForText("? bcdef")) << term << "\n" << run.terminal().text();
+    run.type("\x1bOH\x1b[C\x1b[C\x1b[1;5F");
+    ASSERT_TRUE(run.waitUntil([&] {
+      const std::string text = run.terminal().text();
+      return text.find("? bc\n") != std::string::npos;
+    })) << term
+        << "\n"
+        << run.terminal().text();
+    run.type("\x15");
+    endFromMenu(run);
+    EXPECT_FALSE(run.terminal().application_keypad) << term;
+    EXPECT_FALSE(run.terminal().application_cursor) << term;
   }
 }
 
@@ -336,6 +418,82 @@ TEST_F(TerminalSession, AClosedTerminalEndsTheRunEvenWithHangUpsIgnored) {
   ASSERT_TRUE(run.waitForText("WELCOME")) << run.terminal().text();
   run.hangUp();
   EXPECT_TRUE(run.waitForExit(10).has_value()) << "graf went on without its terminal";
+}
+
+TEST_F(TerminalSession, AClosedTerminalAbandonsTheSaveInProgress) {
+  // With the terminal's SIGHUP, and without it (ignored, as under nohup): only EOF; the
+  // terminal gone at the save's open, and while the reset at the menu top writes it back.
+  for (const std::string at : {"open", "write"})
+    for (const bool leader : {true, false}) {
+      std::ofstream(dir_ / "demo.grf", std::ios::binary) << " 1 \r\njedna\r\n 10 \r\n";
+      const std::string old_graph = " 1 \r\njedna\r\n 10 \r\n";
+      // A sanitizer build's runtime must come first among the preloaded libraries.
+      const std::string graf = GRAF_BINARY;
+      const std::string command = std::string(leader ? "" : "trap '' HUP; ") + "preload=\"$(ldd " +
+                                  graf + " | awk '/lib(asan|ubsan)/ {printf \"%s \", $3}')" +
+                                  GRAF_SAVE_SIGNAL_SHIM + "\"; GRAF_TEST_SAVE_AWAIT_HANGUP=" + at +
+                                  " GRAF_TEST_SAVE_LOG=" + (dir_ / "save.log").string() +
+                                  " LD_PRELOAD=\"$preload\" exec " + graf + " --terminal";
+      PtyRun run({{"/bin/sh", "-c", command}, {}, 30, 80, dir_.string()});
+      ASSERT_TRUE(run.pastBanner()) << run.terminal().text();
+      run.type("1\r1\rdva\r20\r");
+      ASSERT_TRUE(run.waitForText("dva")) << run.terminal().text();
+      run.type("x");
+      ASSERT_TRUE(run.waitForText("Chces graf ulozit"));
+      run.type("a\r");
+      ASSERT_TRUE(run.waitForText("Vloz jmeno souboru")) << run.terminal().text();
+      run.type("demo\r");
+      ASSERT_TRUE(run.waitUntil([&] { return fs::exists(dir_ / "save.log"); }))
+          << "the save's new file was never opened\n"
+          << run.terminal().text();
+      run.hangUp();
+      const auto status = run.waitForExit(20);
+      ASSERT_TRUE(status.has_value()) << "graf went on without its terminal";
+      const std::string name =
+          std::string(leader ? "with SIGHUP" : "without SIGHUP") + ", at the " + at;
+      EXPECT_EQ(*status, leader ? 129 : 0) << name;
+      std::ifstream file(dir_ / "demo.grf", std::ios::binary);
+      const std::string kept((std::istreambuf_iterator<char>(file)), {});
+      EXPECT_EQ(kept, old_graph) << name;
+      fs::remove(dir_ / "save.log");
+    }
+}
+
+// The voluntary and involuntary context switches of all of the process's threads.
+long contextSwitches(pid_t pid) {
+  long total = 0;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+TEST_F(TerminalSession, AtTheMenuNoThreadWakesWithASoundDeviceOrWithout) {
+  // SDL's dummy driver as the device, and a driver that does not exist as none; all at
+  // once, over the same ten seconds.
+  const std::vector<std::map<std::string, std::string>> settings = {
+      {{"SDL_AUDIODRIVER", "dummy"}}, {{"SDL_AUDIODRIVER", "none-such"}}, {}};
+  std::vector<std::unique_ptr<PtyRun>> runs;
+  for (const auto& env : settings) {
+    runs.push_back(std::make_unique<PtyRun>(options({"--terminal"}, env)));
+  }
+  for (auto& run : runs) ASSERT_TRUE(run->pastBanner()) << run->terminal().text();
+  // The menu drawn, and what follows a frame's write settled.
+  for (auto& run : runs) run->waitUntil([] { return false; }, 0.5);
+  std::vector<long> before;
+  for (auto& run : runs) before.push_back(contextSwitches(run->pid()));
+  runs[0]->waitUntil([] { return false; }, 10);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(contextSwitches(runs[i]->pid()) - before[i], 0)
+        << (settings[i].empty() ? "the system's own sound" : settings[i].begin()->second);
+  }
+  for (auto& run : runs) endFromMenu(*run);
 }
 
 TEST_F(TerminalSession, APipedStandardOutputDrawsOnTheControllingTerminal) {

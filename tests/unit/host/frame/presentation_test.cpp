@@ -77,5 +77,35 @@ TEST(Presentation, PresentsAtMostOncePerRefreshAndOnlyWhatChanged) {
   EXPECT_EQ(pacing.presentCount(), 1);
 }
 
+TEST(Presentation, AFrameAfterAQuietPeriodWaitsOnlyForTheWaitABurstForItsPeriod) {
+  using std::chrono::milliseconds;
+  PresentPacing pacing;
+  pacing.setRefreshPeriod(milliseconds(16));
+  pacing.take(milliseconds(0));
+  // An echo a second later: half drawn at the first statement check, so not shown from
+  // there, but at once when the program waits.
+  pacing.changed(0, 16);
+  EXPECT_FALSE(pacing.dueWhileBusy(milliseconds(1000)));
+  EXPECT_FALSE(pacing.dueWhileBusy(milliseconds(1001)));
+  EXPECT_TRUE(pacing.due(milliseconds(1001)));
+  pacing.take(milliseconds(1001));
+  // A burst that never waits: once its frame has been changed for a whole period.
+  pacing.changed(0, 480);
+  EXPECT_FALSE(pacing.dueWhileBusy(milliseconds(1005)));
+  EXPECT_FALSE(pacing.dueWhileBusy(milliseconds(1020)));
+  EXPECT_TRUE(pacing.dueWhileBusy(milliseconds(1021)));
+  pacing.take(milliseconds(1021));
+  pacing.changed(0, 480);
+  EXPECT_FALSE(pacing.dueWhileBusy(milliseconds(1022)));
+  EXPECT_TRUE(pacing.dueWhileBusy(milliseconds(1038)));
+  // A window's first frame still comes after its grace.
+  PresentPacing first;
+  first.setRefreshPeriod(milliseconds(16));
+  first.changedAll();
+  first.awaitFirstFrame(milliseconds(500), milliseconds(4));
+  EXPECT_FALSE(first.dueWhileBusy(milliseconds(503)));
+  EXPECT_TRUE(first.dueWhileBusy(milliseconds(504)));
+}
+
 }  // namespace
 }  // namespace graf::host
