@@ -47,6 +47,7 @@ inline void setFileMarks(const std::filesystem::path& path, unsigned marks) {
 inline std::optional<std::filesystem::path> smallDisk(const std::filesystem::path& where,
                                                       std::string& why) {
 #ifdef __EMSCRIPTEN__
+  (void)where;
   why = "node's file system passed through to WebAssembly mounts nothing";
   return std::nullopt;
 #else
@@ -66,6 +67,8 @@ inline std::optional<std::filesystem::path> smallDisk(const std::filesystem::pat
 inline void releaseSmallDisk(const std::filesystem::path& disk) {
 #ifndef __EMSCRIPTEN__
   ::umount(disk.c_str());
+#else
+  (void)disk;
 #endif
 }
 
