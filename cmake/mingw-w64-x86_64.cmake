@@ -20,7 +20,11 @@ set(ZLIB_USE_STATIC_LIBS ON)
 
 # Wine with a prefix of the build's own, so that no test touches the user's ~/.wine or
 # meets another build's Wine server, and without Wine's own chatter. The build sets the
-# prefix up once before anything runs in it (tests/CMakeLists.txt).
+# prefix up once before anything runs in it (tests/CMakeLists.txt). The Linux address
+# space is laid out without randomness: now and then a randomized mapping lies where Wine
+# 8 maps its shared user data, and the program ends at once with status 1 and, its
+# chatter being off, no word (tests/windows/lib/bin/wine says the same for the scripts).
 set(GRAF_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${GRAF_WINE_PREFIX};WINEDEBUG=-all;wine
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  env;WINEPREFIX=${GRAF_WINE_PREFIX};WINEDEBUG=-all;setarch;--addr-no-randomize;wine
   CACHE STRING "Runs a built program" FORCE)

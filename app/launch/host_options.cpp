@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/launch/platform_help.h"
+
 namespace graf::app {
 
 namespace {
@@ -129,14 +131,16 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageLine() {
-  return "usage: graf [--window | --headless | --terminal[=cells|pixels|auto]] "
+  const std::string program(platformHelp().program);
+  return "usage: " + program +
+         " [--window | --headless | --terminal[=cells|pixels|auto]] "
          "[--terminal-colors=DEPTH] [--terminal-charset=utf8|ascii] "
          "[--terminal-blocks=eighths|halves|cells] [--scale N] "
          "[--fullscreen] [--dir DIR | --dir-documents] [--snapshot FILE.png] "
          "[--wav FILE.wav] [--record FILE.keys] [--replay FILE.keys] [--gif FILE.gif] "
-         "[FILE.grf] | graf --render FILE.grf... [--out DIR] [--jobs N] | "
-         "graf --help | "
-         "graf --version";
+         "[FILE.grf] | " +
+         program + " --render FILE.grf... [--out DIR] [--jobs N] | " + program + " --help | " +
+         program + " --version";
 }
 
 std::string helpText() {
@@ -169,14 +173,8 @@ std::string helpText() {
          "  --jobs N             with --render: draw N graphs at a time (default: the\n"
          "                       cores graf may run on)\n"
          "  --help               show this text\n"
-         "  --version            show the version\n\n"
-         "Keys are read from the window (or the terminal), or from standard input when it\n"
-         "is a pipe or a file. In the terminal F12 stands for Ctrl+Break, Ctrl+S for Pause\n"
-         "and Ctrl+P for Ctrl+PrtSc; Ctrl+Z suspends. Graph files NAME.grf are kept in\n"
-         "the directory graf was started in (or --dir).\n"
-         "Exit status: 0 after a normal end; 1 after an unrecoverable error, or when a\n"
-         "picture, snapshot or recording could not be written; 2 for bad options;\n"
-         "128 + N after SIGINT, SIGTERM or SIGHUP (signal N).\n";
+         "  --version            show the version\n\n" +
+         std::string(platformHelp().closing);
 }
 
 }  // namespace graf::app

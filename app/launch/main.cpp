@@ -15,8 +15,10 @@
 #include "app/launch/session_start.h"
 #include "app/launch/start_place.h"
 #include "host/headless/headless_host.h"
+#include "host/system/command_line.h"
 #include "host/system/documents_folder.h"
 #include "host/system/end_signals.h"
+#include "host/system/messages.h"
 #include "host/text/printable_text.h"
 
 namespace {
@@ -32,7 +34,7 @@ int runHeadless(const HostOptions& options, const Start& start) {
 }
 
 int runGraf(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = graf::host::programArguments(argc, argv);
   const auto parsed = graf::app::parseHostOptions(args);
   if (std::holds_alternative<graf::app::ShowHelp>(parsed)) {
     std::cout << graf::app::helpText();
@@ -50,8 +52,8 @@ int runGraf(int argc, char** argv) {
   const auto& options = std::get<HostOptions>(parsed);
   const graf::host::EndSignals signals;
   if (options.render) {
-    return graf::app::renderGraphsToStandardError(options.render_graphs, options.render_out,
-                                                  options.render_jobs);
+    return graf::app::renderGraphsToStandardError(
+        options.render_graphs, graf::host::pathFromText(options.render_out), options.render_jobs);
   }
   std::filesystem::path documents;
   if (options.dir_documents) {
@@ -65,7 +67,7 @@ int runGraf(int argc, char** argv) {
   }
   std::error_code ec;
   if (!options.start_directory.empty() &&
-      !std::filesystem::is_directory(options.start_directory, ec)) {
+      !std::filesystem::is_directory(graf::host::pathFromText(options.start_directory), ec)) {
     std::cerr << "graf: --dir " << graf::host::printableText(options.start_directory)
               << " is not a directory\n"
               << graf::app::usageLine() << "\n";
@@ -83,6 +85,7 @@ int runGraf(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A host that cannot be set up (no descriptor, thread or memory to be had) is a line
   // and a failure, never an abort: the back ends' guards have restored what they took.
+  graf::host::writeMessagesAsTheConsoleShows();
   try {
     return runGraf(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "host/system/command_line.h"
 #include "host/system/file_identity.h"
 #include "host/system/file_replacement.h"
 #include "host/text/printable_text.h"
@@ -53,12 +54,13 @@ std::vector<RenderTask> planRender(const std::vector<std::string>& graphs,
   std::map<FileKey, std::size_t> inputs;  // each graph of the run, by its first naming
   std::vector<std::optional<FileKey>> input_of(graphs.size());
   for (std::size_t i = 0; i < graphs.size(); ++i) {
-    input_of[i] = existingFile(graphs[i]);
+    input_of[i] = existingFile(host::pathFromText(graphs[i]));
     if (input_of[i]) inputs.emplace(*input_of[i], i);
   }
   std::map<FileKey, std::size_t> outputs;  // each picture, by the graph that writes it
   for (std::size_t i = 0; i < graphs.size(); ++i) {
-    RenderTask task{.graph = graphs[i], .png = renderedName(graphs[i], out_dir)};
+    const std::filesystem::path graph = host::pathFromText(graphs[i]);
+    RenderTask task{.graph = graph, .png = renderedName(graph, out_dir)};
     const FileKey png = outputFile(task.png);
     if (const auto input = inputs.find(png); input != inputs.end()) {
       task.refusal = input->second == i

@@ -1,6 +1,7 @@
 #include "host/frame/snapshot_display.h"
 
 #include "host/frame/png_file.h"
+#include "host/system/command_line.h"
 
 namespace graf::host {
 
@@ -12,7 +13,7 @@ bool SnapshotDisplay::open(const Frame& frame, const Palette& palette) {
 
 void SnapshotDisplay::close() {
   if (frame_ && palette_) {
-    const auto failure = writePng(path_, *frame_, *palette_);
+    const auto failure = writePng(pathFromText(path_), *frame_, *palette_);
     written_ = !failure;
     failure_ = failure.value_or("");
   }

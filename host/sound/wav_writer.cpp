@@ -4,6 +4,7 @@
 #include <array>
 
 #include "host/sound/sample16.h"
+#include "host/system/command_line.h"
 
 namespace graf::host {
 namespace {
@@ -24,7 +25,7 @@ void put32(unsigned char* p, std::uint32_t v) {
 
 std::unique_ptr<WavWriter> WavWriter::create(const std::string& path, std::string& why,
                                              std::uint32_t sample_rate_hz) {
-  std::unique_ptr<WavWriter> writer(new WavWriter(path, sample_rate_hz));
+  std::unique_ptr<WavWriter> writer(new WavWriter(pathFromText(path), sample_rate_hz));
   if (!writer->writeHeader()) {
     why = writer->failure();
     writer->closed_ = true;

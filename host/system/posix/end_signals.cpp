@@ -99,6 +99,8 @@ EndSignalWatch::EndSignalWatch(std::function<void()> on_signal) {
         // return too. (A WebAssembly build has one thread and no such call.)
 #ifndef __EMSCRIPTEN__
         pthread_kill(owner, signal_number);
+#else
+        (void)owner;
 #endif
         on_signal();
         return;

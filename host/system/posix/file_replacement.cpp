@@ -30,7 +30,7 @@ namespace {
 
 // Naming a nameless file goes through its /proc/self/fd link; without /proc it could
 // never be named, so a named temporary is used instead.
-bool namelessFilesCanBeNamed() {
+[[maybe_unused]] bool namelessFilesCanBeNamed() {
   static const bool can = ::access("/proc/self/fd", X_OK) == 0;
   return can;
 }

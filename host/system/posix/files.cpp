@@ -87,6 +87,10 @@ OpenResult SystemFiles::open(std::string_view full_name, OpenMode mode) {
   if (reading && !entry.exists) return {.error = kFileNotFound};
   // A directory, a device or a pipe is never opened: reading one could last for ever.
   if (entry.exists && !S_ISREG(entry.status.st_mode)) return {.error = kPathFileAccessError};
+  // A file with no write bit at all is read-only to everyone, root too, whom the open below
+  // would let through, and the rename of a save would pass over it.
+  if (!reading && entry.exists && (entry.status.st_mode & 0222) == 0)
+    return {.error = kPathFileAccessError};
 
   // O_NOFOLLOW: an entry swapped for a link since the walk is refused, not followed.
   // Non-blocking while opening, so that nothing swapped in for it can hang here either.

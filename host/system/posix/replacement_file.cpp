@@ -42,10 +42,12 @@ std::optional<ReplacementFile> ReplacementFile::create(DirFd directory, std::str
   if (fd < 0) fd = createLockedTemporary(directory.get(), "", temporary, error);
   if (fd < 0) return std::nullopt;
   if (old != nullptr) {
-    // The graph keeps its permissions and, where the process may give them, its owner.
+    // The graph keeps its permissions and, where the process may give them, its owner and
+    // its group (a user may give a group of their own, but not the owner).
     fchmod(fd, old->st_mode & 07777);
-    if (old->st_uid != geteuid() || old->st_gid != getegid()) {
-      [[maybe_unused]] const int ignored = fchown(fd, old->st_uid, old->st_gid);
+    if ((old->st_uid != geteuid() || old->st_gid != getegid()) &&
+        fchown(fd, old->st_uid, old->st_gid) != 0 && old->st_gid != getegid()) {
+      [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     }
   }
   return ReplacementFile(std::move(directory), fd, std::move(temporary), std::move(target),

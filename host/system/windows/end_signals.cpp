@@ -23,7 +23,36 @@ HANDLE g_finished = nullptr;
 constexpr int kHangUp = 1;
 constexpr int kBreak = 21;  // SIGBREAK
 
+// With processed input off (graf owns the console in --terminal) Ctrl+C is a key, which the
+// line editor reads. Windows then sends no event; Wine sends the event instead of the
+// key, so the key is put back into the console's input, where the console's keys read it.
+bool ctrlCIsAKey() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
+         (mode & ENABLE_PROCESSED_INPUT) == 0;
+}
+
+void typeCtrlC() {
+  INPUT_RECORD records[2]{};
+  for (int i = 0; i < 2; ++i) {
+    records[i].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+    key.bKeyDown = i == 0 ? TRUE : FALSE;
+    key.wRepeatCount = 1;
+    key.wVirtualKeyCode = 'C';
+    key.wVirtualScanCode = 0x2E;
+    key.uChar.UnicodeChar = 3;
+    key.dwControlKeyState = LEFT_CTRL_PRESSED;
+  }
+  DWORD written = 0;
+  WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), records, 2, &written);
+}
+
 BOOL WINAPI onConsoleEvent(DWORD event) {
+  if (event == CTRL_C_EVENT && ctrlCIsAKey()) {
+    typeCtrlC();
+    return TRUE;
+  }
   if (!deliverConsoleEvent(event)) return FALSE;
   // When the handler returns from these, Windows ends the process at once: the ending
   // gets the few seconds Windows allows to write the files back.

@@ -100,8 +100,9 @@ struct SystemFiles::Side::Entry {
 };
 
 SystemFiles::Side::Side(const std::filesystem::path& start_directory) {
-  HANDLE folder = CreateFileW(start_directory.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE folder =
+      CreateFileW(longPathForm(start_directory.native()).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "start directory " + start_directory.string());
@@ -200,6 +201,10 @@ OpenResult SystemFiles::open(std::string_view full_name, OpenMode mode) {
   if (entry.error != kNone) return {.error = entry.error};
   if (reading && !entry.exists) return {.error = kFileNotFound};
   if (entry.exists && (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return {.error = kPathFileAccessError};
+  // A read-only file is not written, though the rename of a save would pass over it (and
+  // an administrator, or Wine's root, may open it for writing).
+  if (!reading && entry.exists && (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0)
     return {.error = kPathFileAccessError};
 
   const std::wstring host_path = entry.folder + L"\\" + entry.name;
@@ -343,8 +348,12 @@ int SystemFiles::truncate(FileHandle handle) {
   const auto it = side_->open_.find(handle);
   if (it == side_->open_.end()) return kPathFileAccessError;
   LARGE_INTEGER start{};
+  LARGE_INTEGER size{};
+  // An empty file (a save's new file always is) has nothing to cut; Wine's SetEndOfFile
+  // refuses even that on a full disk, which would keep a full disk from being "Disk full".
   if (SetFilePointerEx(it->second.handle, start, nullptr, FILE_BEGIN) != 0 &&
-      SetEndOfFile(it->second.handle) != 0)
+      ((GetFileSizeEx(it->second.handle, &size) != 0 && size.QuadPart == 0) ||
+       SetEndOfFile(it->second.handle) != 0))
     return kNone;
   return transferError();
 }

@@ -35,6 +35,19 @@ std::wstring utf8ToWide(std::string_view utf8) {
   return out;
 }
 
+std::wstring longPathForm(const std::wstring& path) {
+  if (path.empty() || path.starts_with(L"\\\\?\\")) return path;
+  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD size =
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (size == 0 || size >= full.size()) return path;
+  full.resize(size);
+  // A device's path (\\.\NUL) stays as it is.
+  if (full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 bool reservedDeviceName(std::wstring_view name) {
   // The device is named by what stands before the first point, trailing blanks ignored.
   std::wstring_view base = name.substr(0, name.find(L'.'));

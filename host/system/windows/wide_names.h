@@ -17,6 +17,11 @@ std::wstring componentToWide(std::string_view cp437);
 std::string wideToUtf8(std::wstring_view wide);
 std::wstring utf8ToWide(std::string_view utf8);
 
+// A path's full form behind \\?\ (\\?\UNC\ for a share), to which no length limit of
+// Windows applies; the path as given where it has that form already or Windows cannot
+// make it full.
+std::wstring longPathForm(const std::wstring& path);
+
 // Whether Windows takes a file name for one of its own devices (CON, PRN, AUX, NUL,
 // COM1..COM9, LPT1..LPT9, also with an extension, such as "nul.grf"): such a name is
 // never a disk file.

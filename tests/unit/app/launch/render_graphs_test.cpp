@@ -131,9 +131,8 @@ TEST_F(RenderGraphsTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
 }
 
 TEST_F(RenderGraphsTest, APictureThatCannotTakeItsNameIsAFailureAndTheRestAreDrawn) {
-#ifdef _WIN32
-  GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";
-#endif
+  if (!testing::kPathsUseSlashes)
+    GTEST_SKIP() << "its lines name POSIX paths (a line escapes the backslashes of a Windows path)";
   const std::string a = graph("a.grf", 10);
   const std::string b = graph("b.grf", 30);
   fs::create_directory(dir_ / "b.png");

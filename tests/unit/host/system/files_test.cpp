@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,97 @@ TEST_F(FilesTest, AnAbandonedSaveLeavesTheOldGraphAndNoStrayFile) {
   ASSERT_EQ(fresh.error, 0);
   host_.reset();
   EXPECT_EQ(namesIn(start_), std::vector<std::string>{"demo.grf"});
+}
+
+// Whatever the rename of a save could do, a file the user may not write is refused and
+// keeps its bytes and its marks (no write bit at all on POSIX, root too; the read-only
+// attribute on Windows); a printer's file too.
+TEST_F(FilesTest, AFileTheUserMayNotWriteIsRefusedAndKeptAsItWas) {
+  const std::string printer = testing::kDeviceNamesAreKept ? "lpt1_.prn" : "lpt1.prn";
+  for (const std::string& file : {std::string("ro.grf"), printer}) {
+    spit(start_ / file, "old");
+    testing::setFileMarks(start_ / file, testing::kReadOnlyMarks);
+  }
+  const struct {
+    std::string_view name;
+    std::string file;
+  } cases[] = {{"ro.grf", "ro.grf"}, {"RO.GRF", "ro.grf"}, {"LPT1:", printer}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorOf([&] { files_->OpenFile(c.name, 1, FileMode::kOutput); }),
+              kPathFileAccessError)
+        << c.name;
+    EXPECT_FALSE(files_->isOpen(1)) << c.name;
+    EXPECT_EQ(slurp(start_ / c.file), "old") << c.name;
+    EXPECT_EQ(testing::fileMarks(start_ / c.file), testing::kReadOnlyMarks) << c.name;
+  }
+  EXPECT_EQ(namesIn(start_), (std::vector<std::string>{printer, "ro.grf"}));
+  // So that the folder can go.
+  for (const std::string& file : {std::string("ro.grf"), printer})
+    testing::setFileMarks(start_ / file, testing::kKeptMarks);
+}
+
+TEST_F(FilesTest, AReplacedGraphKeepsItsMarks) {
+  spit(start_ / "demo.grf", "old");
+  testing::setFileMarks(start_ / "demo.grf", testing::kKeptMarks);
+  files_->OpenFile("DEMO.GRF", 1, FileMode::kOutput);
+  files_->WriteItem(1, "new");
+  files_->CloseFile(1);
+  EXPECT_EQ(slurp(start_ / "demo.grf"), "new\r\n");
+  EXPECT_EQ(testing::fileMarks(start_ / "demo.grf"), testing::kKeptMarks);
+  EXPECT_EQ(namesIn(start_), std::vector<std::string>{"demo.grf"});
+}
+
+// A save that cannot take its file's place (a folder stands there by the time it is
+// closed) is refused at the close, and leaves no new or half-written file beside it.
+TEST_F(FilesTest, ASaveThatCannotTakeItsPlaceLeavesNoStrayFile) {
+  files_->OpenFile("demo.grf", 1, FileMode::kOutput);
+  files_->WriteItem(1, "new");
+  fs::create_directory(start_ / "demo.grf");
+  spit(start_ / "demo.grf" / "inside", "x");
+  EXPECT_EQ(errorOf([&] { files_->CloseFile(1); }), kPathFileAccessError);
+  EXPECT_FALSE(files_->isOpen(1));
+  EXPECT_EQ(namesIn(start_), std::vector<std::string>{"demo.grf"});
+  EXPECT_EQ(namesIn(start_ / "demo.grf"), std::vector<std::string>{"inside"});
+}
+
+// A folder typed with trailing blanks is the folder where the system drops them from
+// names; elsewhere the blanks are part of its name.
+TEST_F(FilesTest, TrailingBlanksOfAFolderAreAsTheSystemHasThem) {
+  fs::create_directory(start_ / "Data");
+  spit(start_ / "Data" / "x.grf", " 3 \r\n");
+  EXPECT_EQ(errorOf([&] { files_->OpenFile("data  \\x.grf", 2, FileMode::kInput); }),
+            testing::kTrailingBlanksDropped ? 0 : kPathNotFound);
+  files_->CloseAllFiles();
+}
+
+// A disk filled to the brim: the save is "Disk full", its file number is free again, and
+// the old graph stays with nothing beside it.
+TEST_F(FilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
+  std::string why;
+  const auto disk = testing::smallDisk(parent_ / "disk", why);
+  if (!disk) GTEST_SKIP() << why;
+  {
+    const std::string old = " 1 \r\nold\r\n 5 \r\n";
+    spit(*disk / "demo.grf", old);
+    {
+      std::ofstream filler(*disk / "filler", std::ios::binary);
+      const std::string block(4096, 'f');
+      while (filler.write(block.data(), block.size())) {
+      }
+    }
+    host::SystemFiles host(*disk);
+    FileTable files(host, FileDevices{});
+    EXPECT_EQ(errorOf([&] {
+                files.OpenFile("demo.grf", 1, FileMode::kOutput);
+                for (int i = 0; i < 1000; ++i) files.WriteItem(1, "a longer graph");
+                files.CloseAllFiles();
+              }),
+              kDiskFull);
+    EXPECT_FALSE(files.isOpen(1));
+    EXPECT_EQ(slurp(*disk / "demo.grf"), old);
+    EXPECT_EQ(namesIn(*disk), (std::vector<std::string>{"demo.grf", "filler"}));
+  }
+  testing::releaseSmallDisk(*disk);
 }
 
 TEST_F(FilesTest, SavedBytesReadBackAcrossBlocks) {

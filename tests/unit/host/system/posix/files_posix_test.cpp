@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -24,14 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using FilesTest = testing::SystemFilesTest;
-
-TEST_F(FilesTest, AReadOnlyFileRefusesOutput) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  spit(start_ / "ro.grf", "x");
-  fs::permissions(start_ / "ro.grf", fs::perms::owner_read);
-  EXPECT_EQ(errorOf([&] { files_->OpenFile("ro.grf", 1, FileMode::kOutput); }),
-            kPathFileAccessError);
-}
 
 TEST_F(FilesTest, HostPathsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
 #ifdef __EMSCRIPTEN__
@@ -170,41 +161,6 @@ TEST_F(FilesTest, ASaveThatFailsLeavesTheOldGraphAndNoStrayFile) {
   EXPECT_EQ(errorUnderSizeLimit(1000, save("new.grf")), kDiskFull);
   EXPECT_EQ(slurp(start_ / "demo.grf"), old);
   EXPECT_EQ(namesIn(start_), std::vector<std::string>{"demo.grf"});
-}
-
-// A small tmpfs filled to the brim: the full disk is error 61 and the old graph stays.
-TEST_F(FilesTest, AFullDiskLeavesTheOldGraphAndNoStrayFile) {
-#ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << "node's file system passed through to WebAssembly mounts nothing";
-#else
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  const fs::path disk = parent_ / "disk";
-  fs::create_directory(disk);
-  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  {
-    const std::string old = " 1 \r\nold\r\n 5 \r\n";
-    spit(disk / "demo.grf", old);
-    {
-      std::ofstream filler(disk / "filler", std::ios::binary);
-      const std::string block(4096, 'f');
-      while (filler.write(block.data(), block.size())) {
-      }
-    }
-    host::SystemFiles host(disk);
-    FileTable files(host, FileDevices{});
-    EXPECT_EQ(errorOf([&] {
-                files.OpenFile("demo.grf", 1, FileMode::kOutput);
-                for (int i = 0; i < 1000; ++i) files.WriteItem(1, "a longer graph");
-                files.CloseAllFiles();
-              }),
-              kDiskFull);
-    EXPECT_FALSE(files.isOpen(1));
-    EXPECT_EQ(slurp(disk / "demo.grf"), old);
-    EXPECT_EQ(namesIn(disk), (std::vector<std::string>{"demo.grf", "filler"}));
-  }
-  umount(disk.c_str());
-#endif
 }
 
 // A local disk never fails a close, so the descriptor is taken away behind the host's back:

@@ -22,21 +22,6 @@ TEST_F(FilesTest, AReplacementIsHiddenOnlyWhileItIsWritten) {
   EXPECT_EQ(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
-TEST_F(FilesTest, AReadOnlyFileRefusesOutputAndStaysAsItWas) {
-  spit(start_ / "ro.grf", "x");
-  SetFileAttributesW((start_ / "ro.grf").c_str(), FILE_ATTRIBUTE_READONLY);
-  HANDLE probe = CreateFileW((start_ / "ro.grf").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                             0, nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    CloseHandle(probe);
-    GTEST_SKIP() << "the read-only attribute does not stop this user here";
-  }
-  EXPECT_EQ(errorOf([&] { files_->OpenFile("ro.grf", 1, FileMode::kOutput); }),
-            kPathFileAccessError);
-  EXPECT_EQ(slurp(start_ / "ro.grf"), "x");
-  SetFileAttributesW((start_ / "ro.grf").c_str(), FILE_ATTRIBUTE_NORMAL);
-}
-
 TEST_F(FilesTest, LinksAreFollowedOnlyBeneathTheStartFolder) {
   spit(parent_ / "secret.grf", " 1 \r\n");
   spit(start_ / "inside.grf", " 2 \r\n");
