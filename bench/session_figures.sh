@@ -12,31 +12,37 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 real_ms=$(awk '$5 == "end" { print $4 }' "$log")
-# median_times RUNS COMMAND...: the median elapsed and CPU seconds of RUNS runs (timed
-# here, finer than /usr/bin/time's 10 ms).
+# median_times RUNS COMMAND [--and COMMAND]: the median elapsed and CPU seconds of RUNS
+# runs of each command, the two taken in turns so that a change of the machine's load falls
+# on both (the CPU from each child's own resource usage, finer than the 10 ms steps of
+# os.times()).
 median_times() {
   python3 - "$@" <<'PY'
 import os, statistics, subprocess, sys, time
-runs, command = int(sys.argv[1]), sys.argv[2:]
-elapsed, cpu = [], []
+runs, words = int(sys.argv[1]), sys.argv[2:]
+commands = [words[:words.index("--and")], words[words.index("--and") + 1:]] if "--and" in words else [words]
+elapsed, cpu = [[] for _ in commands], [[] for _ in commands]
 for _ in range(runs):
-    before = os.times()
-    start = time.perf_counter()
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    elapsed.append(time.perf_counter() - start)
-    after = os.times()
-    cpu.append(after.children_user - before.children_user + after.children_system - before.children_system)
-print("%.4f %.4f" % (statistics.median(elapsed), statistics.median(cpu)))
+    for i, command in enumerate(commands):
+        start = time.perf_counter()
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(child.pid, 0)
+        elapsed[i].append(time.perf_counter() - start)
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit("%s failed" % " ".join(command))
+        cpu[i].append(usage.ru_utime + usage.ru_stime)
+print(" ".join("%.4f %.4f" % (statistics.median(e), statistics.median(c)) for e, c in zip(elapsed, cpu)))
 PY
 }
-read -r plain_s _ <<<"$(median_times 21 "$graf" --replay "$log")"
-read -r gif_s _ <<<"$(median_times 21 "$graf" --replay "$log" --gif s.gif)"
+read -r plain_s plain_cpu_s gif_s gif_cpu_s <<<"$(median_times 21 "$graf" --replay "$log" --and \
+  "$graf" --replay "$log" --gif s.gif)"
 echo "replay of the worked example's session (${real_ms} ms of real time), headless (s elapsed, median of 21): $plain_s"
 echo "replay speed against the session's real duration (goal >= 100x): $(awk -v r="$real_ms" -v s="$plain_s" 'BEGIN { printf "%.0fx", r / 1000 / (s > 0 ? s : 0.001) }')"
 echo "the same replay writing its GIF (s elapsed, median of 21): $gif_s"
-# Headless runs on one thread, so their elapsed time is their CPU time (which the system
-# counts only in 10 ms steps).
-echo "the replay with --gif / without, CPU (goal <= 1.5x): $(awk -v a="$gif_s" -v b="$plain_s" 'BEGIN { printf "%.2fx", a / b }')"
+# The GIF's file is synced before it replaces an old one, so its elapsed time holds a wait
+# for the disk that is not the replay's work; the goal is judged on CPU.
+echo "the replay with --gif / without, elapsed: $(awk -v a="$gif_s" -v b="$plain_s" 'BEGIN { printf "%.2fx", a / b }')"
+echo "the replay with --gif / without, CPU (goal <= 1.5x): $(awk -v a="$gif_cpu_s" -v b="$plain_cpu_s" 'BEGIN { printf "%.2fx", a / (b > 0 ? b : 0.0001) }') ($gif_cpu_s s against $plain_cpu_s s, medians of 21)"
 echo "the worked example's GIF (bytes, goal <= 51200): $(wc -c <s.gif), $(identify s.gif 2>/dev/null | wc -l) frames"
 
 # A long log shows the replay's own speed beside the process's start: the worked example

@@ -9,23 +9,62 @@ namespace {
 
 constexpr std::int64_t kNanosPerCs = 10'000'000;
 
+// Rows are compared a word at a time: most of a row is the same, and a frame's changes
+// are sought in every band that was marked.
+constexpr int kWord = sizeof(std::uint64_t);
+static_assert(kFrameWidthPx % kWord == 0);
+
+std::uint64_t word(const std::uint8_t* at) {
+  std::uint64_t value;
+  std::memcpy(&value, at, kWord);
+  return value;
+}
+
+const std::uint8_t* row(const Frame& frame, int y) {
+  return frame.data() + static_cast<std::size_t>(y) * kFrameWidthPx;
+}
+
+bool sameRows(const Frame& a, const Frame& b, int top_px, int end_px) {
+  return end_px <= top_px ||
+         std::memcmp(row(a, top_px), row(b, top_px),
+                     static_cast<std::size_t>(end_px - top_px) * kFrameWidthPx) == 0;
+}
+
 // The smallest rectangle inside rows [top, end) where the two frames differ.
 PixelRect differingRect(const Frame& a, const Frame& b, int top_px, int end_px) {
-  int left = kFrameWidthPx, right = -1, top = -1, bottom = -1;
-  for (int y = top_px; y < end_px; ++y) {
-    const std::uint8_t* ra = &a[y * kFrameWidthPx];
-    const std::uint8_t* rb = &b[y * kFrameWidthPx];
-    if (std::memcmp(ra, rb, kFrameWidthPx) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int x0 = 0, x1 = kFrameWidthPx - 1;
-    while (ra[x0] == rb[x0]) ++x0;
-    while (ra[x1] == rb[x1]) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
+  int top = top_px, bottom = end_px - 1;
+  while (top < end_px && sameRows(a, b, top, top + 1)) ++top;
+  if (top == end_px) return {};
+  while (sameRows(a, b, bottom, bottom + 1)) --bottom;
+  // The columns: each row is searched only where it could widen what is found so far.
+  int left = kFrameWidthPx, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* ra = row(a, y);
+    const std::uint8_t* rb = row(b, y);
+    int x = 0;
+    while (x < left && word(ra + x) == word(rb + x)) x += kWord;
+    for (const int end = std::min(left, x + kWord); x < end; ++x) {
+      if (ra[x] != rb[x]) {
+        left = x;
+        break;
+      }
+    }
+    x = kFrameWidthPx - kWord;
+    while (x + kWord - 1 > right && word(ra + x) == word(rb + x)) x -= kWord;
+    for (int end = std::max(right, x - 1), at = x + kWord - 1; at > end && at >= 0; --at) {
+      if (ra[at] != rb[at]) {
+        right = at;
+        break;
+      }
+    }
   }
-  if (top < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void copyRows(Frame& to, const Frame& from, int top_px, int end_px) {
+  if (end_px <= top_px) return;
+  std::memcpy(to.data() + top_px * kFrameWidthPx, from.data() + top_px * kFrameWidthPx,
+              static_cast<std::size_t>(end_px - top_px) * kFrameWidthPx);
 }
 
 }  // namespace
@@ -40,8 +79,9 @@ bool GifDisplay::open(const Frame& frame, const Palette& palette) {
   frame_ = &frame;
   writer_.emplace(palette);
   current_ = std::make_unique<Frame>(frame);
-  held_ = std::make_unique<Frame>();
-  shown_ = std::make_unique<Frame>();
+  // Both are copied whole before they are read.
+  held_ = std::make_unique_for_overwrite<Frame>();
+  shown_ = std::make_unique_for_overwrite<Frame>();
   last_change_cs_ = nowCs();
   return true;
 }
@@ -52,23 +92,24 @@ void GifDisplay::writeHeld(std::uint64_t until_cs) {
                              ? differingRect(*held_, *shown_, held_band_.top_px, held_band_.end_px)
                              : PixelRect{0, 0, kFrameWidthPx, kFrameHeightPx};
   writer_->addFrame(*held_, rect, until_cs - held_cs_);
-  std::memcpy(shown_->data(), held_->data(), held_->size());
+  // What is shown now differs from the held frame only inside the rectangle.
+  copyRows(*shown_, *held_, rect.top_px, rect.top_px + rect.height_px);
   anything_written_ = true;
 }
 
 void GifDisplay::settle() {
   const Band changed = changed_band_;
   changed_band_ = Band{};
-  if (holding_ && differingRect(*current_, *held_, changed.top_px, changed.end_px).empty()) {
-    return;
-  }
+  if (holding_ && sameRows(*current_, *held_, changed.top_px, changed.end_px)) return;
   if (holding_) {
     writeHeld(last_change_cs_);
     held_band_ = changed;
+    // The screen differs from the held frame only in the rows changed since it was held.
+    copyRows(*held_, *current_, changed.top_px, changed.end_px);
   } else {
     held_band_.add(0, kFrameHeightPx);
+    copyRows(*held_, *current_, 0, kFrameHeightPx);
   }
-  std::memcpy(held_->data(), current_->data(), current_->size());
   held_cs_ = last_change_cs_;
   holding_ = true;
 }
@@ -84,8 +125,7 @@ void GifDisplay::markChanged(int top_px, int end_px) {
     last_change_cs_ = now;
   }
   changed_band_.add(top_px, end_px);
-  std::memcpy(current_->data() + top_px * kFrameWidthPx, frame_->data() + top_px * kFrameWidthPx,
-              static_cast<std::size_t>(end_px - top_px) * kFrameWidthPx);
+  copyRows(*current_, *frame_, top_px, end_px);
 }
 
 void GifDisplay::close() {

@@ -28,12 +28,21 @@ class GifLzw {
   static constexpr int kColours = 1 << kGifCodeSize;
   static constexpr int kMostCodes = 4096;
   void clear();
+  // The strings of one colour repeated are found by counting the run instead of walking
+  // the dictionary pixel by pixel: a session's frames are mostly such runs.
+  void resetRuns();
 
   // next_[code * 16 + colour]: the code of that string followed by that colour, 0 for none
   // (no string's code is 0: the single colours are never entered). Kept from frame to
   // frame, and only the slots used are cleared.
   std::unique_ptr<std::array<std::uint16_t, kMostCodes * kColours>> next_;
   std::vector<std::uint32_t> used_;
+  // run_code_[colour * kMostCodes + n]: the code of that colour n times (n = 1: the colour
+  // itself), for n up to run_length_[colour]; the longer ones are entered only after the
+  // shorter.
+  std::unique_ptr<std::array<std::uint16_t, kColours * kMostCodes>> run_code_;
+  std::array<int, kColours> run_length_{};
+  std::vector<std::uint8_t> pixels_;  // the rectangle's pixels, one row after another
 };
 
 }  // namespace graf::host

@@ -41,7 +41,9 @@ std::vector<std::vector<std::uint8_t>> decode(const std::vector<std::uint8_t>& f
 }
 
 // Frames of every kind the screen has: one colour (long runs), noise (a full dictionary
-// many times over), stripes and a few colours at random, in rectangles of many shapes.
+// many times over), stripes, a few colours at random, and runs of every length in many
+// colours (runs that go on into the next row, and enough of them to fill the dictionary),
+// in rectangles of many shapes.
 TEST(GifLzw, EveryFrameDecodesToItsPixels) {
   std::mt19937 random(7);
   const PixelRect rects[] = {{0, 0, 640, 480},  {3, 5, 1, 1},     {0, 0, 640, 1},
@@ -49,13 +51,21 @@ TEST(GifLzw, EveryFrameDecodesToItsPixels) {
   Palette palette{};
   GifWriter writer(palette);
   std::vector<std::vector<std::uint8_t>> wanted;
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < 5; ++kind) {
     auto frame = std::make_unique<Frame>();
+    std::size_t run_left = 0;
+    std::uint8_t run_colour = 0;
     for (std::size_t i = 0; i < frame->size(); ++i) {
+      if (run_left == 0) {
+        run_left = random() % 2 == 0 ? 1 + random() % 4 : 1 + random() % 1500;
+        run_colour = static_cast<std::uint8_t>(random() % 16);
+      }
+      --run_left;
       (*frame)[i] = kind == 0   ? 9
                     : kind == 1 ? random() % 16
                     : kind == 2 ? (i / 7) % 16
-                                : (random() % 10 == 0 ? random() % 3 : 1);
+                    : kind == 3 ? (random() % 10 == 0 ? random() % 3 : 1)
+                                : run_colour;
     }
     for (const PixelRect& r : rects) {
       writer.addFrame(*frame, r, 1);
