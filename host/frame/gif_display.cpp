@@ -79,9 +79,10 @@ bool GifDisplay::open(const Frame& frame, const Palette& palette) {
   frame_ = &frame;
   writer_.emplace(palette);
   current_ = std::make_unique<Frame>(frame);
-  // Both are copied whole before they are read.
-  held_ = std::make_unique_for_overwrite<Frame>();
-  shown_ = std::make_unique_for_overwrite<Frame>();
+  // Both are copied whole before they are read, so they are left unfilled (written out,
+  // as the browser's C++ library has no make_unique_for_overwrite).
+  held_.reset(new Frame);
+  shown_.reset(new Frame);
   last_change_cs_ = nowCs();
   return true;
 }
