@@ -6,12 +6,15 @@
 # 0444 too, since no write bit at all is a refusal even where the permission would not
 # stop root. A graph the user may write keeps the group it had when it is replaced.
 source "$2/tests/e2e/lib/common.sh"
-[ "$(id -u)" = 0 ] || { echo "setting up another user's files needs root"; exit 77; }
-command -v setpriv >/dev/null || { echo "no setpriv"; exit 77; }
+# Another user's files take root to set up (CI runs as root); run by anyone else, the
+# case that needs no other user still runs: their own graph of mode 0444.
+as_root=0
+[ "$(id -u)" = 0 ] && as_root=1
+[ "$as_root" = 0 ] || command -v setpriv >/dev/null || { echo "no setpriv"; exit 77; }
 graf=$(realpath "$graf")
 chmod 0755 "$work"
 mkdir "$work/start"
-chown 65534:65534 "$work/start"
+[ "$as_root" = 0 ] || chown 65534:65534 "$work/start"
 cd "$work/start"
 as_nobody=(setpriv --reuid=65534 --regid=65534 --groups=100)
 
@@ -42,15 +45,21 @@ while read -r user name owner mode; do
     od -c "$name.grf"
     failed=1
   fi
-done <<'CASES'
-nobody mine 65534:65534 0444
-nobody theirs 0:0 0644
-root nobits 65534:100 0444
-CASES
+done < <(if [ "$as_root" = 1 ]; then
+  printf '%s\n' 'nobody mine 65534:65534 0444' 'nobody theirs 0:0 0644' 'root nobits 65534:100 0444'
+else
+  echo "self mine $(id -u):$(id -g) 0444"
+fi)
 [ "$failed" = 0 ] || exit 1
-[ "$(ls -A | sort | tr '\n' ' ')" = "mine.grf nobits.grf theirs.grf " ] ||
+expected="mine.grf "
+[ "$as_root" = 1 ] && expected="mine.grf nobits.grf theirs.grf "
+[ "$(ls -A | sort | tr '\n' ' ')" = "$expected" ] ||
   { echo "files left beside the graphs: $(ls -A)"; exit 1; }
 echo "graphs the user may not write: refused, kept with their mode, owner and group"
+if [ "$as_root" = 0 ]; then
+  echo "another user's graphs and the kept group take root to set up: only the user's own 0444 graph was tried"
+  exit 0
+fi
 
 graph shared 65534:100 0664
 bells=$(save nobody shared)
