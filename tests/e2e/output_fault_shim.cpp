@@ -123,6 +123,13 @@ int opened(int fd, int flags) {
   return fd;
 }
 
+// The real open `name`, its mode read from `args` where the flags give one, noted.
+int openThrough(const char* name, int dir, const char* path, int flags, va_list args) {
+  const mode_t mode = takesMode(flags) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+  using OpenAt = int (*)(int, const char*, int, ...);
+  return opened(real<OpenAt>(name)(dir, path, flags, mode), flags);
+}
+
 bool namesTemporary(const char* from) {
   return std::strncmp(from, ".graf-", 6) == 0 || std::strncmp(from, "/proc/self/fd/", 14) == 0;
 }
@@ -132,27 +139,19 @@ bool namesTemporary(const char* from) {
 extern "C" {
 
 int openat(int dir, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  using OpenAt = int (*)(int, const char*, int, ...);
-  return opened(real<OpenAt>("openat")(dir, path, flags, mode), flags);
+  va_list args;
+  va_start(args, flags);
+  const int fd = openThrough("openat", dir, path, flags, args);
+  va_end(args);
+  return fd;
 }
 
 int openat64(int dir, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  using OpenAt = int (*)(int, const char*, int, ...);
-  return opened(real<OpenAt>("openat64")(dir, path, flags, mode), flags);
+  va_list args;
+  va_start(args, flags);
+  const int fd = openThrough("openat64", dir, path, flags, args);
+  va_end(args);
+  return fd;
 }
 
 ssize_t write(int fd, const void* bytes, size_t size) {
