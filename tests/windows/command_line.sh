@@ -5,17 +5,9 @@
 # from the command line, and --dir into that folder saves there; a --dir of 300
 # characters saves and loads.
 # Arguments: graf.exe, the Linux graf. Needs wine and ImageMagick's compare.
-set -euo pipefail
-exe=$(realpath "$1")
-linux=$(realpath "$2")
-command -v wine >/dev/null || { echo "no wine"; exit 77; }
-command -v compare >/dev/null || { echo "no ImageMagick compare"; exit 77; }
-[ -x "$linux" ] || { echo "no Linux program at $linux to make graphs with"; exit 77; }
-export WINEDEBUG=-all
+source "$(dirname "$0")/lib/beside_linux.sh"
 # Wine hands the Unix arguments to the program through the locale's character set.
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # windows PATH: the path as a Windows user types it (Wine's Z: is the Unix root).
 windows() { printf 'Z:%s' "${1//\//\\}"; }

@@ -6,15 +6,7 @@
 # links that leave the start folder, and pipes, are refused as on Linux; a session kept on
 # Linux replays to the same graph and screen, and --gif says this build has none.
 # Arguments: graf.exe, the Linux graf. Needs wine and ImageMagick's compare.
-set -euo pipefail
-exe=$(realpath "$1")
-linux=$(realpath "$2")
-command -v wine >/dev/null || { echo "no wine"; exit 77; }
-command -v compare >/dev/null || { echo "no ImageMagick compare"; exit 77; }
-[ -x "$linux" ] || { echo "no Linux program at $linux to compare with"; exit 77; }
-export WINEDEBUG=-all
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/beside_linux.sh"
 mkdir -p "$work/linux" "$work/windows"
 
 # run SIDE ARGS...: the side's program in its own folder, standard input from $keys.

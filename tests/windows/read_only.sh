@@ -3,15 +3,7 @@
 # screen (as the Linux program's refusal does), and the graph keeps its bytes and its R
 # flag. A hidden graph that is saved over stays hidden.
 # Arguments: graf.exe, the Linux graf. Needs wine and ImageMagick's compare.
-set -euo pipefail
-exe=$(realpath "$1")
-linux=$(realpath "$2")
-command -v wine >/dev/null || { echo "no wine"; exit 77; }
-command -v compare >/dev/null || { echo "no ImageMagick compare"; exit 77; }
-[ -x "$linux" ] || { echo "no Linux program at $linux to compare with"; exit 77; }
-export WINEDEBUG=-all
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/beside_linux.sh"
 mkdir "$work/linux" "$work/windows"
 
 attributes() {  # NAME: the letters attrib shows for it
